@@ -1,0 +1,41 @@
+// The 151 x 151 writing square: light-grey guide grid in a black frame, the model strokes
+// painted cell by cell in animated sweeps, and the learner's trace while it is drawn.
+#pragma once
+
+#include <cstdint>
+
+#include "widgets/region.h"
+
+enum class SweepOrder { Rising, Columns, DownRight, DownLeft, Rows };
+
+// The order in which a stroke from (x0, y0) to (xl, yl) is painted.
+SweepOrder chooseSweepOrder(int x0, int y0, int xl, int yl);
+
+class CharacterCanvas : public ScreenRegion {
+public:
+    static constexpr int kMaxTracePoints = 400;
+
+    CharacterCanvas();
+    void show() override;
+    void setStrokeCount(int16_t n) { strokeCount = n; }
+    int16_t strokesDone() const { return strokesDone_; }
+    bool hasTrace() const { return pointCount != 0; }
+    void restart();
+    void removeGuideLines();
+    void removeFrame();
+    void plotCell(int16_t cx, int16_t cy, bool smooth);
+    void smoothCell(int16_t x, int16_t y);
+    void animateNextStroke(int delayMs);
+
+    int16_t marginCells = 6;
+    int16_t strokeCount = 0;
+    int16_t pointCount = 0;
+    int16_t traceX[kMaxTracePoints] = {};
+    int16_t traceY[kMaxTracePoints] = {};
+    int16_t cellSize = 2;
+    int16_t firstGuide = 49;
+    int16_t secondGuide = 99;
+
+private:
+    int16_t strokesDone_ = 0;
+};

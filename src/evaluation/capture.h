@@ -1,0 +1,14 @@
+// Stroke capture: one sample of the pointer extends the trace of a canvas by a gap-free line of
+// cells, painted as it grows, up to 400 points.
+#pragma once
+
+#include <cstdint>
+
+class CharacterCanvas;
+
+struct TraceCell {
+    int16_t x, y;
+};
+extern TraceCell lastTraceCell;
+
+void captureTracePoint(CharacterCanvas& canvas);

@@ -1,0 +1,23 @@
+// Stroke comparison: measures the trace of a canvas against the model stroke due next
+// (StrokeBuffer slot strokesDone) and wipes the trace.
+#pragma once
+
+#include <cstdint>
+
+class CharacterCanvas;
+
+struct StrokeMetrics {
+    float dx = 0, dy = 0, dxy = 0;
+    float lengthmodel = 0, chordmodel = 0;
+    float dlength = 0, ddirection = 0;
+    float rms = 0, rmsv = 0;
+    uint16_t cornerFlags = 0;
+};
+
+// Returns false (and changes nothing) when the canvas has no trace; otherwise measures, wipes
+// the trace, sets pointCount to 0 and returns true.
+bool compareStroke(CharacterCanvas& canvas, StrokeMetrics& metrics);
+
+// Direction in degrees 0 ... 360, counter-clockwise from straight up (up 0, left 90, down 180,
+// right 270); the zero vector gives 180.
+double strokeDirection(double up, double right);

@@ -1,0 +1,4 @@
+// Picking the shown character's meanings among six lists.
+#pragma once
+
+void runMeaningExercise();

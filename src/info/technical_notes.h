@@ -1,0 +1,4 @@
+// The four pages of technical notes.
+#pragma once
+
+void showTechnicalNotes();

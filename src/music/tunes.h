@@ -1,0 +1,4 @@
+// The three start-up tunes.
+#pragma once
+
+void playNextStartupTune();

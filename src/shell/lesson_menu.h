@@ -1,0 +1,4 @@
+// Lesson-number prompt and exercise menu; returns on Esc at the prompt.
+#pragma once
+
+void runLessonMenu();
