@@ -56,6 +56,8 @@ void mouseHide() {
 
 int16_t mouseShowCounter() { return showCounter; }
 
+void resetMouseServices() { showCounter = 0; }
+
 bool mouseLeftDown() { return (buttons() & kMouseLeft) != 0; }
 bool mouseRightDown() { return (buttons() & kMouseRight) != 0; }
 bool mouseAnyDown() { return mouseLeftDown() || mouseRightDown(); }

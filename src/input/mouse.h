@@ -11,6 +11,8 @@ bool checkMouseDriver();
 void mouseShow();
 void mouseHide();
 int16_t mouseShowCounter();
+// Back to the start state (show counter 0), for a new run or a new test.
+void resetMouseServices();
 
 bool mouseLeftDown();
 bool mouseRightDown();
