@@ -7,7 +7,7 @@
 #include <vector>
 
 class ScreenRegion {
-public:
+  public:
     ScreenRegion(int16_t x1, int16_t y1, int16_t x2, int16_t y2);
     virtual ~ScreenRegion() = default;
     ScreenRegion(const ScreenRegion&) = delete;
@@ -23,13 +23,13 @@ public:
     std::vector<uint8_t> saveBuffer;
     uint8_t visible = 0;
 
-protected:
+  protected:
     void saveBackground();     // getimage of the rectangle into saveBuffer
     void restoreBackground();  // putimage of saveBuffer at x1, y1
 };
 
 class Panel : public ScreenRegion {
-public:
+  public:
     Panel();
     void show() override;
     void drawRaised();

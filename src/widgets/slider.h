@@ -5,7 +5,7 @@
 #include "widgets/region.h"
 
 class SensitivitySlider : public ScreenRegion {
-public:
+  public:
     SensitivitySlider(const char* caption, int startValue);
     void show() override;
     void hide() override;
