@@ -1,0 +1,222 @@
+// The pieces the lesson exercises share, and the loop of the writing exercises.
+#include "exercises/exercise_common.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "data/datafiles.h"
+#include "data/state.h"
+#include "drawing/canvas.h"
+#include "evaluation/accept.h"
+#include "evaluation/capture.h"
+#include "evaluation/compare.h"
+#include "exercises/guided.h"
+#include "input/keys.h"
+#include "input/mouse.h"
+#include "input/tones.h"
+#include "platform/cp437.h"
+#include "widgets/text.h"
+
+void beginLessonExercise() {
+    lessonFirstRecord = (currentRecordIndex / kRecordsPerLesson) * kRecordsPerLesson;
+    // A file of more records than the 16-bit count can hold is counted as full, not wrapped.
+    const int32_t records = characterFileLength() / kCharacterRecordSize;
+    recordCount = static_cast<int16_t>(std::min<int32_t>(records, INT16_MAX));
+}
+
+void writeLessonNumber() {
+    std::snprintf(lessonNumberText, sizeof lessonNumberText, "%ld",
+                  static_cast<long>(lessonFirstRecord / kRecordsPerLesson + 1));
+}
+
+bool hasSimplifiedForm() {
+    return currentRecord.simplifiedStrokeCount > 0;
+}
+
+int16_t readShownCharacter() {
+    mouseHide();
+    readRecord(currentRecordIndex);
+    return std::clamp<int16_t>(loadCharacterStrokes(), 0, kStrokeSlots);
+}
+
+void clearExerciseArea() {
+    setfillstyle(SOLID_FILL, WHITE);
+    bar(0, 29, 639, 479);
+}
+
+void drawLessonHeading() {
+    setcolor(BLACK);
+    settextstyle(DEFAULT_FONT, HORIZ_DIR, 1);
+    outtextxy(288, 35, "LEKTION");
+    outtextxy(354, 35, lessonNumberText);
+}
+
+void drawText(int x, int y, const char* text, const TextStyle& style) {
+    settextstyle(style.font, HORIZ_DIR, style.size);
+    if (style.bold) {
+        outTextBold(x, y, text);
+    } else {
+        outtextxy(x, y, text);
+    }
+}
+
+int drawMeaningList(int x, int y, int lineHeight, const TextStyle& style) {
+    unpackMeanings(currentRecord, meaningSlots);
+    int i = 0;
+    while (i < kMeaningSlots && (i == 0 || meaningSlots[i][0] != '\0')) {
+        const char* entry = meaningSlots[i];
+        if (entry[0] == '*') {
+            if (simplifiedMode == 0) break;
+            ++entry;
+        }
+        drawText(x, y + lineHeight * i, entry, style);
+        ++i;
+    }
+    return i;
+}
+
+void drawMeaningHeader(int x, int y, int entries, const TextStyle& style) {
+    drawText(x, y, entries == 1 ? "BEDEUTUNG" : "BEDEUTUNGEN", style);
+}
+
+void drawScriptLabel(const ScriptLabelPlace& place) {
+    settextstyle(DEFAULT_FONT, HORIZ_DIR, 1);
+    setcolor(LIGHTRED);
+    if (simplifiedMode == 0) {
+        outtextxy(place.traditionalX, place.y, "herkömmlich"_cp);
+    } else {
+        outtextxy(place.simplifiedX, place.y, "vereinfacht");
+    }
+    setcolor(BLACK);
+}
+
+void applyNavigation(const NavigationClicks& clicks, bool& firstPass) {
+    if (!firstPass && !clicks.script) stepCharacter(clicks.next);
+    firstPass = false;
+    if (clicks.script) simplifiedMode = simplifiedMode == 0 ? 1 : 0;
+}
+
+ExerciseButtons::ExerciseButtons(bool withRepeat, bool withHelp)
+    : ende("ENDE"),
+      schreibweise("SCHREIBWEISE"),
+      vorhergehendes("VORHERGEHENDES"),
+      naechstes("NÄCHSTES"_cp) {
+    if (withRepeat) wiederholung.emplace("WIEDERHOLUNG");
+    if (withHelp) hilfe.emplace("HILFE");
+}
+
+void ExerciseButtons::showRow() {
+    ende.moveTo(10, 5);
+    schreibweise.moveTo(74, 5);
+    vorhergehendes.moveTo(200, 5);
+    naechstes.moveTo(344, 5);
+    if (wiederholung) wiederholung->moveTo(440, 5);
+    if (hilfe) hilfe->moveTo(567, 5);
+    ende.show();
+    vorhergehendes.show();
+    naechstes.show();
+    if (wiederholung) wiederholung->show();
+    if (hilfe) hilfe->show();
+}
+
+NavigationClicks ExerciseButtons::readNavigation() {
+    NavigationClicks clicks;
+    clicks.next = naechstes.isClicked();
+    clicks.previous = vorhergehendes.isClicked();
+    clicks.script = schreibweise.isClicked();
+    return clicks;
+}
+
+void ExerciseButtons::showScriptSwitch(const ScriptLabelPlace& place) {
+    schreibweise.hide();
+    if (!hasSimplifiedForm()) return;
+    schreibweise.show();
+    drawScriptLabel(place);
+}
+
+bool exitKeyIsEsc(bool endeClicked, bool holdBack) {
+    if (holdBack) return false;
+    if (endeClicked) return true;
+    return keyWaiting() && readKeyCode() == kKeyEsc;
+}
+
+void captureTrace(CharacterCanvas& canvas) {
+    while (canvas.isMouseOver() && mouseAnyDown() && canvas.strokesDone() < canvas.strokeCount) {
+        captureTracePoint(canvas);
+    }
+}
+
+void judgeTrace(CharacterCanvas& canvas, int warningX, int warningY) {
+    StrokeMetrics metrics;
+    if (!compareStroke(canvas, metrics)) return;
+    uint16_t failMask = 0;
+    if (acceptStroke(canvas, metrics, failMask)) {
+        canvas.animateNextStroke(1);
+        if (canvas.strokesDone() == canvas.strokeCount) {
+            canvas.removeGuideLines();
+            successChime();
+        }
+    } else {
+        warningTone();
+        showAngleWarning(warningX, warningY, metrics.cornerFlags, failMask);
+    }
+}
+
+namespace {
+
+// (Re)loads the shown character and draws the screen around it.
+int16_t loadTracedCharacter(const TracingLayout& layout, TracingHooks& hooks,
+                            ExerciseButtons& buttons, CharacterCanvas& canvas, int16_t oldCount) {
+    const int16_t count = readShownCharacter();
+    canvas.hide();
+    hooks.hidePanels(oldCount);
+    clearExerciseArea();
+    drawLessonHeading();
+    hooks.drawHeading(count);
+    canvas.setStrokeCount(count);
+    canvas.show();
+    hooks.drawPanels(count);
+    buttons.showScriptSwitch(layout.scriptLabel);
+    hooks.drawTexts();
+    mouseShow();
+    return count;
+}
+
+}  // namespace
+
+void runTracingExercise(const TracingLayout& layout, TracingHooks& hooks) {
+    beginLessonExercise();
+    if (layout.rewriteLessonNumber) writeLessonNumber();
+    ExerciseButtons buttons(true, true);
+    CharacterCanvas canvas;
+    canvas.moveTo(layout.canvasX, layout.canvasY);
+    setfillstyle(SOLID_FILL, WHITE);
+    bar(0, 0, 639, 479);
+    buttons.showRow();
+
+    bool firstPass = true;
+    int16_t count = 0;
+    int16_t strokesSeen = 0;
+    mouseShow();
+    for (;;) {
+        captureTrace(canvas);
+        if (!mouseAnyDown()) judgeTrace(canvas, layout.warningX, layout.warningY);
+        if (buttons.hilfe->isClicked() && !canvas.hasTrace()) canvas.animateNextStroke(6);
+        if (buttons.wiederholung->isClicked() && !canvas.hasTrace()) canvas.restart();
+
+        const NavigationClicks clicks = buttons.readNavigation();
+        if (firstPass || (clicks.any() && !canvas.hasTrace())) {
+            applyNavigation(clicks, firstPass);
+            count = loadTracedCharacter(layout, hooks, buttons, canvas, count);
+        }
+
+        if (canvas.strokesDone() != strokesSeen) {
+            strokesSeen = canvas.strokesDone();
+            hooks.strokesDoneChanged(strokesSeen, count);
+        }
+
+        if (exitKeyIsEsc(buttons.ende.isClicked(), canvas.hasTrace())) break;
+    }
+    mouseHide();
+    flushKeys();
+}
