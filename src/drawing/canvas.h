@@ -11,8 +11,11 @@ enum class SweepOrder { Rising, Columns, DownRight, DownLeft, Rows };
 // The order in which a stroke from (x0, y0) to (xl, yl) is painted.
 SweepOrder chooseSweepOrder(int x0, int y0, int xl, int yl);
 
+// The 4 096 bitmap cells in the order a sweep visits them, each as y * 64 + x.
+const uint16_t* sweepCells(SweepOrder order);
+
 class CharacterCanvas : public ScreenRegion {
-public:
+  public:
     static constexpr int kMaxTracePoints = 400;
 
     CharacterCanvas();
@@ -27,6 +30,11 @@ public:
     void smoothCell(int16_t x, int16_t y);
     void animateNextStroke(int delayMs);
 
+    // The picture under a trace: saved into saveBuffer when a trace begins, put back to wipe
+    // it. The callers hide the pointer around them.
+    void saveTracePicture() { saveBackground(); }
+    void restoreTracePicture() { restoreBackground(); }
+
     int16_t marginCells = 6;
     int16_t strokeCount = 0;
     int16_t pointCount = 0;
@@ -36,6 +44,6 @@ public:
     int16_t firstGuide = 49;
     int16_t secondGuide = 99;
 
-private:
+  private:
     int16_t strokesDone_ = 0;
 };

@@ -15,8 +15,15 @@ struct StrokeMetrics {
 };
 
 // Returns false (and changes nothing) when the canvas has no trace; otherwise measures, wipes
-// the trace, sets pointCount to 0 and returns true.
+// the trace, sets pointCount to 0 and returns true. A model stroke without path points cannot
+// be measured: its metrics then carry lengthmodel = chordmodel = 0, which acceptStroke rejects.
 bool compareStroke(CharacterCanvas& canvas, StrokeMetrics& metrics);
+
+// The measuring itself, on points in canvas cells: the trace (n points, at most 400 are used)
+// against the model path (m points, at most 40 are used). Returns false, leaving metrics
+// untouched, when either has no point.
+bool measureStroke(const int16_t* traceX, const int16_t* traceY, int n, const int16_t* modelX,
+                   const int16_t* modelY, int m, StrokeMetrics& metrics);
 
 // Direction in degrees 0 ... 360, counter-clockwise from straight up (up 0, left 90, down 180,
 // right 270); the zero vector gives 180.
