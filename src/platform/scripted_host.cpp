@@ -147,11 +147,11 @@ bool ScriptedHost::keyWaiting() {
 }
 
 int ScriptedHost::readKeyByte() {
+    // Blocked on the keyboard, the clock runs on from event to event: a window close or a
+    // scripted call before the next key still happens.
     while (keys_.empty()) {
-        auto next = std::find_if(events_.begin(), events_.end(),
-                                 [](const Event& e) { return e.kind == Kind::Key; });
-        if (next == events_.end()) exhausted("a key");
-        nowUs_ = std::max(nowUs_, next->timeUs);
+        if (events_.empty()) exhausted("a key");
+        nowUs_ = std::max(nowUs_, events_.front().timeUs);
         applyDue();
         checkLimit();
     }
