@@ -1,0 +1,743 @@
+#include "platform/sdl_host.h"
+
+#include <SDL2/SDL.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <deque>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include "platform/cp437.h"
+#include "platform/graphics.h"
+#include "platform/sdl_detail.h"
+
+using sdl_detail::HostKey;
+using sdl_detail::MickeyAxis;
+using sdl_detail::ToneRenderer;
+
+namespace {
+using Clock = std::chrono::steady_clock;
+
+constexpr int kAmplitude = 6000;          // about a fifth of full scale: audible, not loud
+constexpr int kToneMarginMs = 30;         // how far ahead of the device a tone change is placed
+constexpr int kIdlePollBurst = 20;        // polls that changed nothing before polls start to sleep
+constexpr uint64_t kIdleSleepUs = 4000;   // longest sleep of one idle poll
+constexpr uint64_t kChainSlackUs = 2000;  // a wait this close to the last deadline continues it
+constexpr uint64_t kPumpEveryUs = 500;    // event pumping from clock and speaker calls
+constexpr int kMaxX = kScreenWidth - 1;
+constexpr int kMaxY = kScreenHeight - 1;
+
+// The arrow pointer, hot spot at the top left: 'X' black outline, '.' white.
+constexpr const char* kArrow[] = {
+    "X",        "XX",       "X.X",       "X..X",       "X...X",       "X....X",
+    "X.....X",  "X......X", "X.......X", "X........X", "X.....XXXXX", "X..X..X",
+    "X.X X..X", "XX  X..X", "X    X..X", "      X..X", "       XX",
+};
+constexpr int kArrowHeight = static_cast<int>(sizeof kArrow / sizeof kArrow[0]);
+constexpr int kArrowWidth = 11;
+
+std::string envString(const char* name) {
+    const char* value = std::getenv(name);
+    return value != nullptr ? std::string(value) : std::string();
+}
+
+bool isDirectory(const std::string& path) {
+    struct stat st {};
+    return !path.empty() && ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+std::string homeFolder() {
+    std::string home = envString("HOME");
+    if (home.empty()) {
+        if (const passwd* pw = ::getpwuid(::getuid()); pw != nullptr && pw->pw_dir != nullptr)
+            home = pw->pw_dir;
+    }
+    return home;
+}
+
+// Where screen prints go: HANVELO_PRINT_DIR when set, else the XDG pictures folder when it
+// exists, else the home folder.
+std::string printFolder() {
+    std::string dir = envString("HANVELO_PRINT_DIR");
+    if (!dir.empty()) return dir;
+    const std::string home = homeFolder();
+    std::string config = envString("XDG_CONFIG_HOME");
+    if (config.empty() && !home.empty()) config = home + "/.config";
+    if (!config.empty()) {
+        std::ifstream file(config + "/user-dirs.dirs");
+        std::stringstream content;
+        content << file.rdbuf();
+        dir = sdl_detail::picturesDirFromUserDirs(content.str(), home);
+        if (isDirectory(dir)) return dir;
+    }
+    return home;
+}
+
+int buttonBit(uint8_t sdlButton) {
+    switch (sdlButton) {
+        case SDL_BUTTON_LEFT:
+            return kMouseLeft;
+        case SDL_BUTTON_RIGHT:
+            return kMouseRight;
+        case SDL_BUTTON_MIDDLE:
+            return 4;
+        default:
+            return 0;
+    }
+}
+
+void audioCallback(void* userdata, Uint8* stream, int len) {
+    static_cast<ToneRenderer*>(userdata)->render(reinterpret_cast<int16_t*>(stream),
+                                                 static_cast<std::size_t>(len) / 2);
+}
+
+// Seconds since local midnight, with the fraction.
+double secondsSinceMidnight() {
+    const auto now = std::chrono::system_clock::now();
+    const std::time_t t = std::chrono::system_clock::to_time_t(now);
+    std::tm local{};
+    ::localtime_r(&t, &local);
+    const double fraction =
+        std::chrono::duration<double>(now - std::chrono::system_clock::from_time_t(t)).count();
+    return local.tm_hour * 3600.0 + local.tm_min * 60.0 + local.tm_sec + fraction;
+}
+}  // namespace
+
+struct SdlHost::Impl {
+    Clock::time_point start = Clock::now();
+    double midnightOffset = secondsSinceMidnight();
+
+    // Window.
+    bool videoUp = false;
+    bool quitting = false;
+    SDL_Window* window = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    SDL_Texture* frame = nullptr;
+    SDL_Texture* arrow = nullptr;
+    uint32_t palette[16] = {};
+    uint64_t frameIntervalUs = 16667;
+    uint64_t lastPresentUs = 0;
+    uint32_t presentedVersion = 0;
+    bool frameUploaded = false;
+    bool redraw = false;  // the picture must go out again (pointer moved, window exposed)
+    uint64_t presents = 0;
+    std::function<void(uint64_t)> presentObserver;
+    std::FILE* presentLog = nullptr;
+
+    // Polling and waits.
+    uint64_t lastPumpUs = 0;
+    bool changed = false;  // an input event arrived since the last poll
+    uint32_t versionAtPoll = 0;
+    int idlePolls = 0;
+    bool haveDeadline = false;
+    uint64_t lastDeadlineUs = 0;
+
+    // Keyboard.
+    std::deque<uint8_t> keys;
+
+    // Mouse.
+    bool absolute = false;
+    bool captured = false;
+    bool pointerShown = false;
+    MickeyAxis px{kScreenWidth / 2, 0}, py{kScreenHeight / 2, 0};
+    int ratioH = 8, ratioV = 16;
+    int held = 0;            // buttons down now
+    int unreported = 0;      // pressed since the last query
+    int pendingRelease = 0;  // released before any query saw the press: reported once more
+    int swallowed = 0;       // the click that captured the pointer, not passed on
+
+    // Speaker.
+    SDL_AudioDeviceID audio = 0;
+    std::unique_ptr<ToneRenderer> tones;
+
+    // Console.
+    std::string consolePending;  // not yet on standard output
+    std::string message;         // since the last wait for a key, for the message box
+
+    // Screen print.
+    int nextPrintNumber = 1;
+
+    uint64_t nowUs() const {
+        return static_cast<uint64_t>(
+            std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - start).count());
+    }
+
+    // The time a program event happened at: the last wait's deadline when the call follows it
+    // closely, so tone changes between waits are exactly as far apart as the waits are long.
+    uint64_t eventTimeUs() const {
+        const uint64_t now = nowUs();
+        if (haveDeadline && now >= lastDeadlineUs && now - lastDeadlineUs <= kChainSlackUs)
+            return lastDeadlineUs;
+        return now;
+    }
+
+    bool dirty() const { return videoUp && (redraw || frameVersion() != presentedVersion); }
+
+    uint64_t presentDueInUs() const {
+        if (!dirty()) return UINT64_MAX;
+        const uint64_t due = lastPresentUs + frameIntervalUs;
+        const uint64_t now = nowUs();
+        return now >= due ? 0 : due - now;
+    }
+
+    void pump(bool always) {
+        if (!videoUp || quitting) return;
+        const uint64_t now = nowUs();
+        if (!always && now - lastPumpUs < kPumpEveryUs) return;
+        lastPumpUs = now;
+        SDL_Event e;
+        while (videoUp && SDL_PollEvent(&e)) handle(e);
+    }
+
+    void maybePresent(bool force) {
+        if (!dirty()) return;
+        if (!force && presentDueInUs() > 0) return;
+        present();
+    }
+
+    void service() {
+        pump(false);
+        maybePresent(false);
+    }
+
+    // Sleeps up to maxUs, waking for an input event (handled here) or when a present is due.
+    void sleepOnEvents(uint64_t maxUs) {
+        const uint64_t cap = std::min(maxUs, presentDueInUs());
+        if (videoUp && !quitting && cap >= 2000) {
+            SDL_Event e;
+            if (SDL_WaitEventTimeout(&e, static_cast<int>((cap - 1000) / 1000)) != 0) handle(e);
+        } else if (cap > 0) {
+            std::this_thread::sleep_for(std::chrono::microseconds(cap));
+        }
+    }
+
+    // One poll of the program (key test, mouse query, tick count). After a burst of polls that
+    // saw nothing new, each poll sleeps on the event queue for a few ms, so a polling screen
+    // does not keep a core busy.
+    void poll() {
+        pump(true);
+        const uint32_t version = frameVersion();
+        const bool active = changed || version != versionAtPoll;
+        changed = false;
+        versionAtPoll = version;
+        if (active) {
+            idlePolls = 0;
+        } else if (++idlePolls > kIdlePollBurst) {
+            sleepOnEvents(kIdleSleepUs);
+            pump(true);
+        }
+        maybePresent(false);
+    }
+
+    void present() {
+        const uint32_t version = frameVersion();
+        if (!frameUploaded || version != presentedVersion) {
+            void* pixels = nullptr;
+            int pitch = 0;
+            if (SDL_LockTexture(frame, nullptr, &pixels, &pitch) == 0) {
+                const uint8_t* src = frameBuffer();
+                for (int y = 0; y < kScreenHeight; ++y) {
+                    auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(pixels) +
+                                                            static_cast<std::ptrdiff_t>(y) * pitch);
+                    for (int x = 0; x < kScreenWidth; ++x) row[x] = palette[*src++ & 15];
+                }
+                SDL_UnlockTexture(frame);
+                frameUploaded = true;
+            }
+        }
+        SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+        SDL_RenderClear(renderer);
+        SDL_RenderCopy(renderer, frame, nullptr, nullptr);
+        if (pointerShown) {
+            const SDL_Rect at{px.position, py.position, kArrowWidth, kArrowHeight};
+            SDL_RenderCopy(renderer, arrow, nullptr, &at);
+        }
+        SDL_RenderPresent(renderer);
+        const uint64_t now = nowUs();
+        lastPresentUs = now;
+        presentedVersion = version;
+        redraw = false;
+        ++presents;
+        if (presentObserver) presentObserver(now);
+        if (presentLog != nullptr) {
+            const auto wall = std::chrono::duration_cast<std::chrono::microseconds>(
+                std::chrono::system_clock::now().time_since_epoch());
+            std::fprintf(presentLog, "%lld %u\n", static_cast<long long>(wall.count()), version);
+            std::fflush(presentLog);
+        }
+    }
+
+    void capture() {
+        if (SDL_SetRelativeMouseMode(SDL_TRUE) == 0) {
+            captured = true;
+        } else {
+            absolute = true;  // no relative mode here: follow the desktop pointer instead
+        }
+    }
+
+    void release() {
+        if (!captured) return;
+        SDL_SetRelativeMouseMode(SDL_FALSE);
+        captured = false;
+    }
+
+    void toggleFullScreen() {
+        const bool full = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+        SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+        redraw = true;
+    }
+
+    void warn() {
+        if (tones) tones->overlay(nowUs(), 250, 512);
+    }
+
+    void printScreen() {
+        std::string path;
+        const int number = sdl_detail::createPrintFile(printFolder(), nextPrintNumber, path);
+        if (number < 0) {
+            warn();
+            return;
+        }
+        if (!writeFramePng(path, 4)) {
+            ::unlink(path.c_str());  // the empty or partial file we created, nothing else
+            warn();
+            return;
+        }
+        nextPrintNumber = number + 1;
+    }
+
+    [[noreturn]] void quit(SdlHost& self) {
+        quitting = true;
+        if (QuitHandler handler = quitHandler(); handler != nullptr) handler();
+        self.closeDisplay();
+        std::fflush(stdout);
+        std::exit(0);
+    }
+
+    SdlHost* owner = nullptr;
+
+    void handle(const SDL_Event& e) {
+        switch (e.type) {
+            case SDL_QUIT:
+                quit(*owner);
+            case SDL_WINDOWEVENT:
+                if (e.window.event == SDL_WINDOWEVENT_EXPOSED ||
+                    e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+                    e.window.event == SDL_WINDOWEVENT_RESTORED)
+                    redraw = true;
+                break;
+            case SDL_KEYDOWN: {
+                changed = true;
+                const SDL_Keycode key = e.key.keysym.sym;
+                const uint16_t mods = e.key.keysym.mod;
+                switch (sdl_detail::hostKey(key, mods)) {
+                    case HostKey::ToggleFullScreen:
+                        if (e.key.repeat == 0) toggleFullScreen();
+                        return;
+                    case HostKey::ReleasePointer:
+                        release();
+                        return;
+                    case HostKey::PrintScreen:
+                        if (e.key.repeat == 0) printScreen();
+                        return;
+                    case HostKey::None:
+                        break;
+                }
+                for (char c : sdl_detail::dosKeyBytes(key, mods))
+                    keys.push_back(static_cast<uint8_t>(c));
+                break;
+            }
+            case SDL_TEXTINPUT: {
+                changed = true;
+                // With Ctrl held the key is a command (Ctrl+P prints), not text.
+                const SDL_Keymod mods = SDL_GetModState();
+                if ((mods & KMOD_CTRL) != 0 && (mods & KMOD_ALT) == 0) break;
+                for (char c : sdl_detail::dosTextBytes(e.text.text))
+                    keys.push_back(static_cast<uint8_t>(c));
+                break;
+            }
+            case SDL_MOUSEMOTION:
+                changed = true;
+                if (absolute) {
+                    px.position = std::clamp(e.motion.x, 0, kMaxX);
+                    py.position = std::clamp(e.motion.y, 0, kMaxY);
+                } else if (captured) {
+                    px.move(e.motion.xrel, ratioH, kMaxX);
+                    py.move(e.motion.yrel, ratioV, kMaxY);
+                }
+                if (pointerShown) redraw = true;
+                break;
+            case SDL_MOUSEBUTTONDOWN: {
+                changed = true;
+                const int bit = buttonBit(e.button.button);
+                if (!absolute && !captured) {
+                    capture();  // a click into the window takes the pointer back
+                    swallowed |= bit;
+                    break;
+                }
+                if (absolute) {
+                    px.position = std::clamp(e.button.x, 0, kMaxX);
+                    py.position = std::clamp(e.button.y, 0, kMaxY);
+                }
+                held |= bit;
+                unreported |= bit;
+                break;
+            }
+            case SDL_MOUSEBUTTONUP: {
+                changed = true;
+                const int bit = buttonBit(e.button.button);
+                if ((swallowed & bit) != 0) {
+                    swallowed &= ~bit;
+                    break;
+                }
+                held &= ~bit;
+                // A click shorter than the gap between two polls still shows as one press.
+                if ((unreported & bit) != 0) pendingRelease |= bit;
+                break;
+            }
+            default:
+                break;
+        }
+    }
+
+    bool openWindow(std::string& reason) {
+        SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");    // nearest neighbour
+        SDL_SetHint(SDL_HINT_MOUSE_RELATIVE_SCALING, "0");  // motion deltas are raw mickeys
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+            reason = SDL_GetError();
+            return false;
+        }
+        int scale = 1;
+        SDL_Rect usable{};
+        if (SDL_GetDisplayUsableBounds(0, &usable) == 0) {
+            constexpr int kDecoration = 48;  // title bar and frame of the window manager
+            scale = std::max(
+                1, std::min(usable.w / kScreenWidth, (usable.h - kDecoration) / kScreenHeight));
+        }
+        window =
+            SDL_CreateWindow("HANVELO", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                             kScreenWidth * scale, kScreenHeight * scale, SDL_WINDOW_RESIZABLE);
+        if (window != nullptr) {
+            renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
+            if (renderer == nullptr) renderer = SDL_CreateRenderer(window, -1, 0);
+        }
+        if (renderer != nullptr) {
+            frame = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888,
+                                      SDL_TEXTUREACCESS_STREAMING, kScreenWidth, kScreenHeight);
+            arrow = makeArrow();
+        }
+        if (frame == nullptr || arrow == nullptr) {
+            reason = SDL_GetError();
+            destroyWindow();
+            return false;
+        }
+        SDL_SetWindowMinimumSize(window, kScreenWidth, kScreenHeight);
+        SDL_RenderSetLogicalSize(renderer, kScreenWidth, kScreenHeight);
+        SDL_DisplayMode mode{};
+        if (SDL_GetCurrentDisplayMode(std::max(SDL_GetWindowDisplayIndex(window), 0), &mode) == 0 &&
+            mode.refresh_rate > 0) {
+            frameIntervalUs =
+                1000000 / static_cast<uint64_t>(std::clamp(mode.refresh_rate, 30, 240));
+        }
+        for (int i = 0; i < 16; ++i)
+            palette[i] = 0xFF000000u | (uint32_t{kPalette[i].r} << 16) |
+                         (uint32_t{kPalette[i].g} << 8) | kPalette[i].b;
+        SDL_ShowCursor(SDL_DISABLE);  // the pointer is ours, drawn while the program shows it
+        absolute = envString("HANVELO_MOUSE") == "absolute";
+        if (!absolute) capture();
+        SDL_StartTextInput();
+        videoUp = true;
+        const std::string logPath = envString("HANVELO_PRESENT_LOG");
+        if (!logPath.empty()) presentLog = std::fopen(logPath.c_str(), "w");
+        present();
+        return true;
+    }
+
+    SDL_Texture* makeArrow() {
+        uint32_t pixels[kArrowHeight][kArrowWidth] = {};
+        for (int y = 0; y < kArrowHeight; ++y)
+            for (int x = 0; kArrow[y][x] != '\0' && x < kArrowWidth; ++x)
+                pixels[y][x] = kArrow[y][x] == 'X'   ? 0xFF000000u
+                               : kArrow[y][x] == '.' ? 0xFFFFFFFFu
+                                                     : 0u;
+        SDL_Texture* t = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888,
+                                           SDL_TEXTUREACCESS_STATIC, kArrowWidth, kArrowHeight);
+        if (t == nullptr) return nullptr;
+        SDL_UpdateTexture(t, nullptr, pixels, kArrowWidth * 4);
+        SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+        return t;
+    }
+
+    void openAudio() {
+        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return;  // no sound: the program runs silent
+        SDL_AudioSpec want{};
+        want.freq = 48000;
+        want.format = AUDIO_S16SYS;
+        want.channels = 1;
+        want.samples = 512;  // about 11 ms, well inside the margin
+        want.callback = audioCallback;
+        // The renderer exists before the device calls back; SDL converts to what the device
+        // plays, so the rate and the buffer stay as asked.
+        auto speaker = std::make_unique<ToneRenderer>(want.freq, kAmplitude, kToneMarginMs);
+        want.userdata = speaker.get();
+        audio = SDL_OpenAudioDevice(nullptr, 0, &want, nullptr, 0);
+        if (audio == 0) {
+            SDL_QuitSubSystem(SDL_INIT_AUDIO);
+            return;
+        }
+        tones = std::move(speaker);
+        SDL_PauseAudioDevice(audio, 0);
+    }
+
+    void closeAudio() {
+        if (audio != 0) {
+            SDL_CloseAudioDevice(audio);
+            audio = 0;
+            SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        }
+        tones.reset();
+    }
+
+    void destroyWindow() {
+        if (arrow != nullptr) SDL_DestroyTexture(arrow);
+        if (frame != nullptr) SDL_DestroyTexture(frame);
+        if (renderer != nullptr) SDL_DestroyRenderer(renderer);
+        if (window != nullptr) SDL_DestroyWindow(window);
+        arrow = frame = nullptr;
+        renderer = nullptr;
+        window = nullptr;
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+
+    void flushConsole() {
+        if (consolePending.empty()) return;
+        const std::string text = cp437::toUtf8(consolePending);
+        std::fwrite(text.data(), 1, text.size(), stdout);
+        std::fflush(stdout);
+        consolePending.clear();
+    }
+};
+
+SdlHost::SdlHost() : impl_(std::make_unique<Impl>()) {
+    impl_->owner = this;
+}
+
+SdlHost::~SdlHost() {
+    closeDisplay();
+}
+
+uint64_t SdlHost::nowUs() {
+    return impl_->nowUs();
+}
+
+uint64_t SdlHost::nowMs() {
+    impl_->service();
+    return impl_->nowUs() / 1000;
+}
+
+void SdlHost::waitMs(int ms) {
+    Impl& d = *impl_;
+    if (ms <= 0) {
+        d.service();
+        return;
+    }
+    const uint64_t now = d.nowUs();
+    const uint64_t length = static_cast<uint64_t>(ms) * 1000;
+    const bool continues =
+        d.haveDeadline && now >= d.lastDeadlineUs && now - d.lastDeadlineUs <= kChainSlackUs;
+    const uint64_t deadline = (continues ? d.lastDeadlineUs : now) + length;
+    d.pump(true);
+    d.maybePresent(length > d.frameIntervalUs);  // what was drawn is seen before a long wait
+    for (uint64_t t = d.nowUs(); t < deadline; t = d.nowUs()) {
+        d.sleepOnEvents(deadline - t);
+        d.pump(true);
+        d.maybePresent(false);
+    }
+    d.lastDeadlineUs = deadline;
+    d.haveDeadline = true;
+}
+
+uint32_t SdlHost::biosTicks() {
+    impl_->poll();
+    constexpr double kTicksPerSecond = 1193180.0 / 65536.0;
+    constexpr uint64_t kTicksPerDay = 1573040;  // the BIOS count wraps at midnight
+    const double seconds = impl_->midnightOffset + static_cast<double>(impl_->nowUs()) / 1e6;
+    return static_cast<uint32_t>(static_cast<uint64_t>(seconds * kTicksPerSecond) % kTicksPerDay);
+}
+
+int64_t SdlHost::timeOfDaySeconds() {
+    impl_->service();
+    return static_cast<int64_t>(std::time(nullptr));
+}
+
+bool SdlHost::keyWaiting() {
+    impl_->poll();
+    return !impl_->keys.empty();
+}
+
+int SdlHost::readKeyByte() {
+    Impl& d = *impl_;
+    d.pump(true);
+    if (d.keys.empty()) {
+        d.maybePresent(true);  // the learner sees everything before the program waits
+        while (d.keys.empty()) {
+            if (!d.videoUp) return 27;  // no window, no keyboard: Esc, the request to leave
+            d.sleepOnEvents(100000);
+            d.pump(true);
+            d.maybePresent(false);
+        }
+    }
+    const int byte = d.keys.front();
+    d.keys.pop_front();
+    return byte;
+}
+
+int SdlHost::mouseReset(int& buttons) {
+    Impl& d = *impl_;
+    d.service();
+    buttons = 3;
+    d.pointerShown = false;
+    d.redraw = true;
+    if (!d.absolute) {
+        d.px = {kScreenWidth / 2, 0};
+        d.py = {kScreenHeight / 2, 0};
+    }
+    d.ratioH = 8;
+    d.ratioV = 16;
+    return kMouseDriverPresent;
+}
+
+void SdlHost::mousePointerOn() {
+    impl_->pointerShown = true;
+    impl_->redraw = true;
+    impl_->service();
+}
+
+void SdlHost::mousePointerOff() {
+    impl_->pointerShown = false;
+    impl_->redraw = true;
+    impl_->service();
+}
+
+void SdlHost::mouseQuery(int& buttons, int& x, int& y) {
+    Impl& d = *impl_;
+    d.poll();
+    buttons = (d.held | d.pendingRelease) & (kMouseLeft | kMouseRight | 4);
+    d.unreported = 0;
+    d.pendingRelease = 0;
+    x = d.px.position;
+    y = d.py.position;
+}
+
+void SdlHost::mouseMoveTo(int x, int y) {
+    Impl& d = *impl_;
+    d.px = {std::clamp(x, 0, kMaxX), 0};
+    d.py = {std::clamp(y, 0, kMaxY), 0};
+    if (d.pointerShown) d.redraw = true;
+    if (d.absolute && d.videoUp && (SDL_GetWindowFlags(d.window) & SDL_WINDOW_MOUSE_FOCUS) != 0) {
+        // Bring the desktop pointer along, or the next motion would jump back.
+        int wx = 0, wy = 0;
+        SDL_RenderLogicalToWindow(d.renderer, static_cast<float>(d.px.position),
+                                  static_cast<float>(d.py.position), &wx, &wy);
+        SDL_WarpMouseInWindow(d.window, wx, wy);
+    }
+    d.service();
+}
+
+void SdlHost::mouseRatio(int horizontal, int vertical) {
+    Impl& d = *impl_;
+    d.ratioH = std::max(horizontal, 1);
+    d.ratioV = std::max(vertical, 1);
+    d.px.carry = 0;
+    d.py.carry = 0;
+    d.service();
+}
+
+void SdlHost::toneOn(int hz) {
+    Impl& d = *impl_;
+    if (d.tones) d.tones->schedule(d.eventTimeUs(), std::max(hz, 0));
+    d.service();
+}
+
+void SdlHost::toneOff() {
+    Impl& d = *impl_;
+    if (d.tones) d.tones->schedule(d.eventTimeUs(), 0);
+    d.service();
+}
+
+bool SdlHost::openDisplay(std::string& reason) {
+    Impl& d = *impl_;
+    if (d.videoUp) return true;
+    if (!d.openWindow(reason)) return false;
+    d.openAudio();
+    return true;
+}
+
+void SdlHost::closeDisplay() {
+    Impl& d = *impl_;
+    d.closeAudio();
+    if (d.videoUp) {
+        d.videoUp = false;
+        SDL_StopTextInput();
+        d.release();
+        d.destroyWindow();
+        if (d.presentLog != nullptr) std::fclose(d.presentLog);
+        d.presentLog = nullptr;
+        d.keys.clear();
+        d.held = d.unreported = d.pendingRelease = d.swallowed = 0;
+        SDL_Quit();
+    }
+    d.flushConsole();
+}
+
+void SdlHost::consoleWrite(std::string_view text) {
+    Impl& d = *impl_;
+    d.consolePending.append(text);
+    d.message.append(text);
+    if (!d.videoUp) d.flushConsole();  // with a window open, it follows when the window closes
+}
+
+void SdlHost::consoleWaitKey() {
+    Impl& d = *impl_;
+    d.flushConsole();
+    const std::string message = cp437::toUtf8(d.message);
+    d.message.clear();
+    if (::isatty(STDIN_FILENO) == 0) {
+        // Not started from a terminal: nobody would see the console, so show it in a box too.
+        // When the box cannot be shown (no display), there is nothing else to do.
+        SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "HANVELO", message.c_str(),
+                                 d.videoUp ? d.window : nullptr);
+        return;
+    }
+    termios saved{};
+    const bool raw = ::tcgetattr(STDIN_FILENO, &saved) == 0;
+    if (raw) {
+        termios keyAtATime = saved;
+        keyAtATime.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO));
+        keyAtATime.c_cc[VMIN] = 1;
+        keyAtATime.c_cc[VTIME] = 0;
+        ::tcsetattr(STDIN_FILENO, TCSANOW, &keyAtATime);
+    }
+    char byte = 0;
+    [[maybe_unused]] const ssize_t got = ::read(STDIN_FILENO, &byte, 1);
+    if (raw) ::tcsetattr(STDIN_FILENO, TCSANOW, &saved);
+    std::fputs("\n", stdout);
+    std::fflush(stdout);
+}
+
+void SdlHost::setPresentObserver(std::function<void(uint64_t timeUs)> observer) {
+    impl_->presentObserver = std::move(observer);
+}
+
+uint64_t SdlHost::presentCount() const {
+    return impl_->presents;
+}
