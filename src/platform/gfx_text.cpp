@@ -1,0 +1,171 @@
+// Text of the graphics kit: the 8 x 8 bitmap font and the two stroked fonts at the kit's sizes.
+//
+// Stroked sizes: size 4 is a font's natural size; the other sizes scale it by the factors of
+// kSizeScale; size 0 scales it by the user factors of setusercharsize. The text cell reaches
+// from the top of the capitals to the baseline: textheight() is its height, and outtextxy puts
+// its top at y. Every character advances by its own rounded width, so the width of a text is
+// the sum of the widths of its parts.
+#include <climits>
+
+#include "platform/gfx_fonts.h"
+#include "platform/gfx_raster.h"
+#include "platform/graphics.h"
+
+namespace gfx {
+namespace {
+
+struct Ratio {
+    int64_t num, den;
+};
+
+// Scale factors of the stroked sizes 1 ... 10 relative to the natural size 4.
+constexpr Ratio kSizeScale[11] = {{1, 1}, {3, 5}, {2, 3}, {3, 4}, {1, 1}, {4, 3},
+                                  {5, 3}, {2, 1}, {5, 2}, {3, 1}, {10, 3}};
+
+// Pixels per font unit at the natural size. Small font: the capitals (21 units) are 6 pixels
+// high, so size 6 gives 10; it is set a little wider than high so that a line of body text
+// keeps its width. Triplex: capitals 30 pixels high.
+constexpr Ratio kSmallNaturalX = {1, 3};
+constexpr Ratio kSmallNaturalY = {2, 7};
+constexpr Ratio kTriplexNatural = {10, 7};
+
+struct StrokeScale {
+    Ratio x, y;
+};
+
+int64_t roundDiv(int64_t num, int64_t den) {
+    // Rounds num / den (den > 0) to the nearest integer, halves upward.
+    const int64_t twice = 2 * num + den, d = 2 * den;
+    return twice >= 0 ? twice / d : -((-twice + d - 1) / d);
+}
+
+const StrokeFont* strokeFont() {
+    switch (kit.font) {
+        case TRIPLEX_FONT:
+            return &kTriplexStrokeFont;
+        case SMALL_FONT:
+        case SANS_SERIF_FONT:
+            return &kSmallStrokeFont;
+        default:
+            return nullptr;
+    }
+}
+
+StrokeScale strokeScale() {
+    const bool triplex = kit.font == TRIPLEX_FONT;
+    const Ratio nx = triplex ? kTriplexNatural : kSmallNaturalX;
+    const Ratio ny = triplex ? kTriplexNatural : kSmallNaturalY;
+    Ratio fx = kSizeScale[kit.size], fy = kSizeScale[kit.size];
+    if (kit.size == USER_CHAR_SIZE) {
+        fx = {kit.userMultX, kit.userDivX};
+        fy = {kit.userMultY, kit.userDivY};
+    }
+    return {{nx.num * fx.num, nx.den * fx.den}, {ny.num * fy.num, ny.den * fy.den}};
+}
+
+int bitmapScale() {
+    return kit.size < 1 ? 1 : kit.size;
+}
+
+int64_t glyphAdvance(const StrokeFont& font, const StrokeScale& s, uint8_t c) {
+    const StrokeGlyph& g = font.glyphs[c];
+    return roundDiv((g.right - g.left) * s.x.num, s.x.den);
+}
+
+int clampToInt(int64_t v) {
+    return static_cast<int>(std::clamp<int64_t>(v, INT_MIN, INT_MAX));
+}
+
+void drawBitmapText(int64_t x, int64_t y, const uint8_t* text, uint8_t colour) {
+    const int n = bitmapScale();
+    for (; *text; ++text, x += 8 * n) {
+        if (x >= kScreenWidth || y >= kScreenHeight || y + 8 * n <= 0) {
+            if (x >= kScreenWidth) break;
+            continue;
+        }
+        if (x + 8 * n <= 0) continue;
+        const uint8_t* rows = &kBitmapFont8x8[*text * 8];
+        for (int r = 0; r < 8; ++r) {
+            for (int c = 0; c < 8; ++c) {
+                if (rows[r] & (0x80 >> c)) {
+                    fillRect(x + c * n, y + r * n, x + c * n + n - 1, y + r * n + n - 1, colour);
+                }
+            }
+        }
+    }
+}
+
+void drawStrokeText(int64_t x, int64_t y, const uint8_t* text, uint8_t colour) {
+    const StrokeFont& font = *strokeFont();
+    const StrokeScale s = strokeScale();
+    for (; *text; ++text) {
+        const StrokeGlyph& g = font.glyphs[*text];
+        const int8_t* p = font.points + 2 * g.first;
+        bool penDown = false;
+        int64_t lastX = 0, lastY = 0;
+        for (int i = 0; i < g.count; ++i, p += 2) {
+            if (p[0] == kPenUp) {
+                penDown = false;
+                continue;
+            }
+            const int64_t px = x + roundDiv((p[0] - g.left) * s.x.num, s.x.den);
+            const int64_t py = y + roundDiv((p[1] - font.capTop) * s.y.num, s.y.den);
+            if (penDown) strokeLine(lastX, lastY, px, py, colour);
+            lastX = px;
+            lastY = py;
+            penDown = true;
+        }
+        x += glyphAdvance(font, s, *text);
+    }
+}
+
+}  // namespace
+}  // namespace gfx
+
+using namespace gfx;
+
+void settextstyle(int font, int /*direction*/, int size) {
+    kit.font = (font >= DEFAULT_FONT && font <= SANS_SERIF_FONT) ? font : DEFAULT_FONT;
+    kit.size = std::clamp(size, 0, 10);
+}
+
+void setusercharsize(int multX, int divX, int multY, int divY) {
+    // Factors are kept positive and bounded, so sizes stay finite.
+    auto bounded = [](int v) { return std::clamp(v, 1, 1000); };
+    kit.userMultX = bounded(multX);
+    kit.userDivX = bounded(divX);
+    kit.userMultY = bounded(multY);
+    kit.userDivY = bounded(divY);
+}
+
+void outtextxy(int x, int y, const char* text) {
+    if (!text) return;
+    const auto* bytes = reinterpret_cast<const uint8_t*>(text);
+    if (strokeFont()) {
+        drawStrokeText(x, y, bytes, kit.colour);
+    } else {
+        drawBitmapText(x, y, bytes, kit.colour);
+    }
+    finishDrawing();
+}
+
+int textwidth(const char* text) {
+    if (!text) return 0;
+    const auto* bytes = reinterpret_cast<const uint8_t*>(text);
+    int64_t width = 0;
+    if (const StrokeFont* font = strokeFont()) {
+        const StrokeScale s = strokeScale();
+        for (; *bytes; ++bytes) width += glyphAdvance(*font, s, *bytes);
+    } else {
+        width = static_cast<int64_t>(std::strlen(text)) * 8 * bitmapScale();
+    }
+    return clampToInt(width);
+}
+
+int textheight(const char* /*text*/) {
+    if (const StrokeFont* font = strokeFont()) {
+        const StrokeScale s = strokeScale();
+        return clampToInt(roundDiv((font->baseline - font->capTop) * s.y.num, s.y.den));
+    }
+    return 8 * bitmapScale();
+}

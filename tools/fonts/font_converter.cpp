@@ -1,0 +1,333 @@
+// Font converter: writes the compiled-in font tables of the graphics layer as C++ source.
+//
+//     hanvelo_font_converter OUT.cpp PRIMARY-8x8.psf.gz SECOND-8x8.psf.gz SMALL.jhf TRIPLEX.jhf
+//
+// The 8 x 8 font is laid out in code page 437 order. The primary console font is in code page
+// 850, the second in code page 865; every code page 437 position is looked up through its
+// Unicode code point, first in the primary font, then in the second.
+//
+// The stroked fonts come from Hershey ".jhf" files (ASCII 32 ... 126). The German letters
+// ä ö ü Ä Ö Ü are composed from the base letter and two copies of the font's own i-dot; ß is
+// drawn from strokes of our own.
+#include <zlib.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/cp437.h"
+
+namespace {
+
+// Unicode code points of code page 850, bytes 0x80 ... 0xFF.
+constexpr char32_t kCp850Upper[128] = {
+    0x00C7, 0x00FC, 0x00E9, 0x00E2, 0x00E4, 0x00E0, 0x00E5, 0x00E7, 0x00EA, 0x00EB, 0x00E8, 0x00EF,
+    0x00EE, 0x00EC, 0x00C4, 0x00C5, 0x00C9, 0x00E6, 0x00C6, 0x00F4, 0x00F6, 0x00F2, 0x00FB, 0x00F9,
+    0x00FF, 0x00D6, 0x00DC, 0x00F8, 0x00A3, 0x00D8, 0x00D7, 0x0192, 0x00E1, 0x00ED, 0x00F3, 0x00FA,
+    0x00F1, 0x00D1, 0x00AA, 0x00BA, 0x00BF, 0x00AE, 0x00AC, 0x00BD, 0x00BC, 0x00A1, 0x00AB, 0x00BB,
+    0x2591, 0x2592, 0x2593, 0x2502, 0x2524, 0x00C1, 0x00C2, 0x00C0, 0x00A9, 0x2563, 0x2551, 0x2557,
+    0x255D, 0x00A2, 0x00A5, 0x2510, 0x2514, 0x2534, 0x252C, 0x251C, 0x2500, 0x253C, 0x00E3, 0x00C3,
+    0x255A, 0x2554, 0x2569, 0x2566, 0x2560, 0x2550, 0x256C, 0x00A4, 0x00F0, 0x00D0, 0x00CA, 0x00CB,
+    0x00C8, 0x0131, 0x00CD, 0x00CE, 0x00CF, 0x2518, 0x250C, 0x2588, 0x2584, 0x00A6, 0x00CC, 0x2580,
+    0x00D3, 0x00DF, 0x00D4, 0x00D2, 0x00F5, 0x00D5, 0x00B5, 0x00FE, 0x00DE, 0x00DA, 0x00DB, 0x00D9,
+    0x00FD, 0x00DD, 0x00AF, 0x00B4, 0x00AD, 0x00B1, 0x2017, 0x00BE, 0x00B6, 0x00A7, 0x00F7, 0x00B8,
+    0x00B0, 0x00A8, 0x00B7, 0x00B9, 0x00B3, 0x00B2, 0x25A0, 0x00A0,
+};
+
+// Code page 865 equals code page 437 except at three positions.
+char32_t cp865ToUnicode(int byte) {
+    if (byte == 0x9B) return 0x00F8;
+    if (byte == 0x9D) return 0x00D8;
+    if (byte == 0xAF) return 0x00A4;
+    return cp437::toCodePoint(static_cast<uint8_t>(byte));
+}
+
+char32_t cp850ToUnicode(int byte) {
+    return byte < 0x80 ? static_cast<char32_t>(byte) : kCp850Upper[byte - 0x80];
+}
+
+bool fail(const std::string& message) {
+    std::cerr << "hanvelo_font_converter: " << message << "\n";
+    return false;
+}
+
+// Reads a gzip-compressed PSF1 font with 8-pixel-high glyphs: 256 glyphs of 8 bytes.
+bool readPsf8x8(const std::string& path, std::vector<uint8_t>& glyphs) {
+    gzFile file = gzopen(path.c_str(), "rb");
+    if (!file) return fail("cannot open " + path);
+    std::vector<uint8_t> bytes;
+    uint8_t buffer[4096];
+    int n;
+    while ((n = gzread(file, buffer, sizeof buffer)) > 0)
+        bytes.insert(bytes.end(), buffer, buffer + n);
+    gzclose(file);
+    if (n < 0) return fail("cannot decompress " + path);
+    if (bytes.size() < 4 || bytes[0] != 0x36 || bytes[1] != 0x04)
+        return fail(path + " is no PSF1 font");
+    if (bytes[3] != 8) return fail(path + " has no 8-pixel-high glyphs");
+    if (bytes.size() < 4 + 256 * 8) return fail(path + " is cut short");
+    glyphs.assign(bytes.begin() + 4, bytes.begin() + 4 + 256 * 8);
+    return true;
+}
+
+bool buildBitmapFont(const std::vector<uint8_t>& cp850, const std::vector<uint8_t>& cp865,
+                     std::vector<uint8_t>& out) {
+    out.assign(256 * 8, 0);
+    for (int b = 0; b < 256; ++b) {
+        const char32_t want = cp437::toCodePoint(static_cast<uint8_t>(b));
+        const uint8_t* glyph = nullptr;
+        for (int k = 0; k < 256 && !glyph; ++k) {
+            if (cp850ToUnicode(k) == want) glyph = &cp850[k * 8];
+        }
+        for (int k = 0; k < 256 && !glyph; ++k) {
+            if (cp865ToUnicode(k) == want) glyph = &cp865[k * 8];
+        }
+        if (!glyph) return fail("no 8 x 8 glyph for code page 437 byte " + std::to_string(b));
+        std::copy(glyph, glyph + 8, out.begin() + b * 8);
+    }
+    return true;
+}
+
+struct Point {
+    int x, y;
+};
+using Stroke = std::vector<Point>;
+
+struct Glyph {
+    int left = 0, right = 0;
+    std::vector<Stroke> strokes;
+    bool defined = false;
+};
+
+// Parses a Hershey ".jhf" file: one glyph a line (a glyph may continue on following lines),
+// 5 digits of number, 3 of vertex count, then coordinate pairs as letters offset from 'R';
+// " R" lifts the pen. The first pair holds the left and right margins.
+bool readHershey(const std::string& path, std::vector<Glyph>& glyphs) {
+    std::ifstream in(path);
+    if (!in) return fail("cannot open " + path);
+    std::string line;
+    while (std::getline(in, line)) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (line.size() < 8) continue;
+        const int count = std::atoi(line.substr(5, 3).c_str());
+        std::string data = line.substr(8);
+        std::string more;
+        while (data.size() < static_cast<size_t>(2 * count) && std::getline(in, more)) {
+            if (!more.empty() && more.back() == '\r') more.pop_back();
+            data += more;
+        }
+        if (data.size() < static_cast<size_t>(2 * count) || count < 1) {
+            return fail(path + ": glyph cut short");
+        }
+        Glyph g;
+        g.defined = true;
+        g.left = data[0] - 'R';
+        g.right = data[1] - 'R';
+        Stroke current;
+        for (int i = 1; i < count; ++i) {
+            const char cx = data[2 * i], cy = data[2 * i + 1];
+            if (cx == ' ' && cy == 'R') {
+                if (!current.empty()) g.strokes.push_back(current);
+                current.clear();
+            } else {
+                current.push_back({cx - 'R', cy - 'R'});
+            }
+        }
+        if (!current.empty()) g.strokes.push_back(current);
+        glyphs.push_back(g);
+    }
+    if (glyphs.size() < 95) return fail(path + ": fewer than 95 glyphs");
+    return true;
+}
+
+struct Box {
+    int minX = 1000, maxX = -1000, minY = 1000, maxY = -1000;
+};
+
+Box inkBox(const std::vector<Stroke>& strokes) {
+    Box b;
+    for (const Stroke& s : strokes) {
+        for (const Point& p : s) {
+            b.minX = std::min(b.minX, p.x);
+            b.maxX = std::max(b.maxX, p.x);
+            b.minY = std::min(b.minY, p.y);
+            b.maxY = std::max(b.maxY, p.y);
+        }
+    }
+    return b;
+}
+
+std::vector<Stroke> translated(const std::vector<Stroke>& strokes, int dx, int dy) {
+    std::vector<Stroke> out = strokes;
+    for (Stroke& s : out) {
+        for (Point& p : s) {
+            p.x += dx;
+            p.y += dy;
+        }
+    }
+    return out;
+}
+
+// The style of a stroked font: what its i-dot looks like and how far apart umlaut dots sit.
+struct FontStyle {
+    int dotSpacingLower;  // distance of each dot from the letter's centre, small letters
+    int dotSpacingUpper;  // the same for capitals
+    int upperDotGap;      // space between the capital's top and the dots' bottom
+    bool heavy;           // triplex: strokes doubled, serifs
+};
+
+// Base letter plus two dots of the font's own i-dot, centred over the letter's ink.
+Glyph umlaut(const std::vector<Glyph>& font, char base, const FontStyle& style) {
+    const Glyph& letter = font[base - 32];
+    const Glyph& i = font['i' - 32];
+    std::vector<Stroke> dot;
+    for (const Stroke& s : i.strokes) {
+        if (std::all_of(s.begin(), s.end(), [](const Point& p) { return p.y < -8; })) {
+            dot.push_back(s);
+        }
+    }
+    const Box dotBox = inkBox(dot);
+    const int dotCx = (dotBox.minX + dotBox.maxX) / 2;
+    const Box box = inkBox(letter.strokes);
+    const int cx = (box.minX + box.maxX + 1) / 2;
+    const bool upper = base >= 'A' && base <= 'Z';
+    const int spacing = upper ? style.dotSpacingUpper : style.dotSpacingLower;
+    // Small letters: the dots stand where the i-dot stands; capitals: above the capital.
+    const int dy = upper ? (box.minY - style.upperDotGap - 1) - dotBox.maxY : 0;
+    Glyph g = letter;
+    for (int side : {-1, 1}) {
+        for (const Stroke& s : translated(dot, cx + side * spacing - dotCx, dy)) {
+            g.strokes.push_back(s);
+        }
+    }
+    return g;
+}
+
+// ß: a stem rising from the baseline into an arch, an upper bowl closing in the middle and a
+// larger lower bowl ending at the baseline. The heavy (triplex) form doubles the curves that
+// carry weight, triples the stem and adds a foot serif.
+Glyph sharpS(const FontStyle& style) {
+    Glyph g;
+    g.defined = true;
+    g.left = -9;
+    g.right = 10;
+    const Stroke stemAndUpper = {{-5, 9},  {-5, -5}, {-4, -9}, {-3, -11}, {-1, -12}, {1, -12},
+                                 {3, -11}, {4, -9},  {4, -7},  {3, -5},   {1, -4},   {-1, -4}};
+    const Stroke lower = {{1, -4}, {4, -3}, {6, -1}, {7, 2}, {7, 4},
+                          {6, 7},  {4, 8},  {2, 9},  {0, 9}, {-2, 8}};
+    g.strokes = {stemAndUpper, lower};
+    if (style.heavy) {
+        g.strokes.push_back({{-4, 9}, {-4, -5}, {-3, -9}, {-1, -11}});
+        g.strokes.push_back({{-6, 9}, {-6, -5}, {-5, -9}});
+        g.strokes.push_back({{5, -9}, {5, -7}, {4, -5}});
+        g.strokes.push_back({{5, -3}, {6, -2}, {7, 0}, {8, 2}, {8, 4}, {7, 7}, {5, 8}});
+        g.strokes.push_back({{-8, 9}, {-3, 9}});
+        g.left = -10;
+        g.right = 11;
+    }
+    return g;
+}
+
+struct StrokeTable {
+    std::vector<Glyph> glyphs;  // 256, code page 437 order
+    int capTop = 0, baseline = 0;
+};
+
+bool buildStrokeFont(const std::string& path, const FontStyle& style, StrokeTable& table) {
+    std::vector<Glyph> ascii;
+    if (!readHershey(path, ascii)) return false;
+    table.glyphs.assign(256, Glyph{});
+    for (int c = 32; c <= 126; ++c) table.glyphs[c] = ascii[c - 32];
+    const char* german = "äöüÄÖÜ";
+    const char bases[] = {'a', 'o', 'u', 'A', 'O', 'U'};
+    std::size_t pos = 0;
+    for (char base : bases) {
+        const int byte = cp437::fromCodePoint(cp437::decodeUtf8(german, pos));
+        table.glyphs[byte] = umlaut(ascii, base, style);
+    }
+    table.glyphs[cp437::fromCodePoint(0x00DF)] = sharpS(style);
+    // The text cell reaches from the top of the capitals to the baseline, measured on "H".
+    const Box h = inkBox(ascii['H' - 32].strokes);
+    table.capTop = h.minY;
+    table.baseline = h.maxY;
+    return true;
+}
+
+void writeStrokeFont(std::ostream& out, const std::string& name, const StrokeTable& table) {
+    std::vector<int> points;
+    std::ostringstream glyphs;
+    for (int c = 0; c < 256; ++c) {
+        const Glyph& g = table.glyphs[c];
+        const std::size_t first = points.size() / 2;
+        for (const Stroke& s : g.strokes) {
+            for (const Point& p : s) {
+                points.push_back(p.x);
+                points.push_back(p.y);
+            }
+            points.push_back(-128);
+            points.push_back(-128);
+        }
+        const std::size_t count = points.size() / 2 - first;
+        // Undefined glyphs draw nothing and advance like a blank.
+        const Glyph& blank = table.glyphs[' '];
+        const int left = g.defined ? g.left : blank.left;
+        const int right = g.defined ? g.right : blank.right;
+        glyphs << "    {" << left << ", " << right << ", " << first << ", " << count << "},\n";
+    }
+    out << "const int8_t " << name << "Points[] = {";
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        out << (i % 16 == 0 ? "\n    " : " ") << points[i] << ",";
+    }
+    out << "\n};\n";
+    out << "const StrokeGlyph " << name << "Glyphs[256] = {\n" << glyphs.str() << "};\n";
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 6) {
+        std::cerr << "usage: hanvelo_font_converter OUT.cpp CP850.psf.gz CP865.psf.gz SMALL.jhf "
+                     "TRIPLEX.jhf\n";
+        return 2;
+    }
+    std::vector<uint8_t> cp850, cp865, bitmap;
+    if (!readPsf8x8(argv[2], cp850) || !readPsf8x8(argv[3], cp865)) return 1;
+    if (!buildBitmapFont(cp850, cp865, bitmap)) return 1;
+    StrokeTable small, triplex;
+    if (!buildStrokeFont(argv[4], {4, 5, 2, false}, small)) return 1;
+    if (!buildStrokeFont(argv[5], {4, 5, 2, true}, triplex)) return 1;
+
+    std::ostringstream out;
+    out << "// Generated by hanvelo_font_converter from the console 8 x 8 fonts and the Hershey\n"
+           "// stroke fonts. Do not edit.\n"
+           "#include \"platform/gfx_fonts.h\"\n\n"
+           "namespace gfx {\nnamespace {\n";
+    writeStrokeFont(out, "kSmall", small);
+    writeStrokeFont(out, "kTriplex", triplex);
+    out << "}  // namespace\n\n";
+    out << "const uint8_t kBitmapFont8x8[256 * 8] = {";
+    for (std::size_t i = 0; i < bitmap.size(); ++i) {
+        char hex[8];
+        std::snprintf(hex, sizeof hex, "0x%02X,", bitmap[i]);
+        out << (i % 8 == 0 ? "\n    " : " ") << hex;
+    }
+    out << "\n};\n\n";
+    out << "const StrokeFont kSmallStrokeFont = {kSmallGlyphs, kSmallPoints, " << small.capTop
+        << ", " << small.baseline << "};\n";
+    out << "const StrokeFont kTriplexStrokeFont = {kTriplexGlyphs, kTriplexPoints, "
+        << triplex.capTop << ", " << triplex.baseline << "};\n";
+    out << "\n}  // namespace gfx\n";
+
+    std::ofstream file(argv[1]);
+    file << out.str();
+    if (!file) {
+        std::cerr << "hanvelo_font_converter: cannot write " << argv[1] << "\n";
+        return 1;
+    }
+    return 0;
+}
