@@ -10,7 +10,7 @@ const Screens& programScreens() {
         .title = nullptr,
         .introduction = nullptr,
         .technicalNotes = nullptr,
-        .lessonMenu = nullptr,
+        .lessonMenu = runLessonMenu,
     };
     return screens;
 }
