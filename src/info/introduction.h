@@ -1,4 +1,25 @@
 // The five introduction pages on Chinese characters and stroke order.
 #pragma once
 
+#include <cstdint>
+
+#include "widgets/region.h"
+
+// A 66 x 66 framed picture of single strokes at their natural size. Interior point (x, y),
+// x and y 0 ... 63, is the screen pixel just inside the frame at (x1 + 1 + x, y1 + 1 + y).
+class IllustrationPanel : public ScreenRegion {
+  public:
+    IllustrationPanel();
+    void show() override;  // saves the background, draws the black frame
+
+    void putPanelPixel(int x, int y, int colour);
+    void drawPanelStroke(int k);  // StrokeBuffer slot k in black; clear cells stay untouched
+
+    // Arrows with their tip at interior point (x, y).
+    void drawArrowRight(int x, int y, int colour);
+    void drawArrowDown(int x, int y, int colour);
+    void drawArrowUpRight(int x, int y, int colour);
+    void drawArrowDownRight(int x, int y, int colour);
+};
+
 void showIntroduction();
