@@ -1,0 +1,352 @@
+// The lesson-number prompt and the exercise menu, driven as a learner would through the scripted
+// host on a small data set of 150 records.
+#include "shell/lesson_menu.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "data/datafiles.h"
+#include "data/state.h"
+#include "exercises/guided_support.h"
+#include "input/mouse.h"
+#include "platform/cp437.h"
+#include "shell/menu_actions.h"
+#include "support/fixtures.h"
+#include "support/temp_data.h"
+#include "widgets/text.h"
+
+using namespace guided_test;
+
+namespace {
+
+class LessonMenuTest : public ScreenTest {
+  protected:
+    void SetUp() override {
+        ScreenTest::SetUp();
+        std::vector<FixtureCharacter> chars;
+        for (int i = 0; i < 150; ++i) {
+            FixtureCharacter c{
+                "r" + std::to_string(i), "a", {"x"}, {lineStroke(8, 20, 56, 20)}, {}};
+            if (i == 30) c.simplified = {lineStroke(32, 4, 32, 60)};
+            chars.push_back(c);
+        }
+        writeFixtureDataSet(folder, chars);
+        ASSERT_TRUE(openDataFiles());
+        settextstyle(SMALL_FONT, HORIZ_DIR, 6);
+        w = textwidth("4");
+        h = textheight("4");
+        c = h + 4;
+        savedActions = menuActions;
+    }
+    void TearDown() override {
+        menuActions = savedActions;
+        closeDataFiles();
+        ScreenTest::TearDown();
+    }
+
+    int left() const { return w + 10; }
+    int row(int k) const { return (h + 12) * k; }
+    // The centre of the box of the button in row k.
+    ScriptedHost::Point box(int k) const { return {left() + 10, row(k) + 10}; }
+    void click(ScriptedHost::Point p) { host.click(p.first, p.second); }
+    // The y of the range message: the line below the prompt, one line pitch further down.
+    int messageY() const { return 7 * c + h + c; }
+
+    Frame expectedHeading(const char* number) const {
+        return renderReference([&] {
+            settextstyle(SMALL_FONT, HORIZ_DIR, 9);
+            outTextBold(210, c, "LEKTION ");
+            outTextBold(210 + textwidth("LEKTION "), c, number);
+        });
+    }
+    Frame expectedMessage() const {
+        return renderReference([&] {
+            settextstyle(SMALL_FONT, HORIZ_DIR, 6);
+            setcolor(LIGHTRED);
+            moveto(w, messageY());
+            outTextBoldHere("Lesson number must be in range 1 thru ");
+            outTextBoldHere("10");
+            outTextBoldHere(".");
+        });
+    }
+    Frame expectedLabel(int k, const char* label) const {
+        return renderReference([&] {
+            settextstyle(DEFAULT_FONT, HORIZ_DIR, 1);
+            outtextxy(left() + 20 + 3, row(k) + 6, label);
+        });
+    }
+    int differsInLabel(const Frame& f, const Frame& expected, int k) const {
+        return differingPixels(f, expected, left() + 21, row(k), 639, row(k) + 20);
+    }
+
+    TempFolder folder;
+    int w = 0, h = 0, c = 0;
+    MenuActions savedActions;
+};
+
+TEST_F(LessonMenuTest, LessonThreeStartsAtRecordThirty) {
+    Frame menu;
+    host.at(100).type("3").key(13).after(300).call([&] { menu = snapshot(); });
+    host.key(27).after(300).key(27);
+    runLessonMenu();
+
+    EXPECT_EQ(currentRecordIndex, 30);
+    EXPECT_EQ(lessonFirstRecord, 30);
+    EXPECT_STREQ(currentRecord.mandarin, "r30");
+    EXPECT_EQ(differingPixels(menu, expectedHeading("3"), 150, 0, 639, 4 * c - 1), 0);
+    EXPECT_TRUE(tones(host).empty());
+}
+
+TEST_F(LessonMenuTest, InputsOutsideTheRangeGiveTheToneAndTheMessage) {
+    const std::vector<std::string> inputs = {"0", "11", "a", "-3", "+", std::string(39, '9')};
+    Frame prompt;
+    std::vector<Frame> during, after;
+    host.at(50).call([&] { prompt = snapshot(); });
+    host.at(100);
+    for (const std::string& input : inputs) {
+        host.type(input).key(13);
+        host.after(1000).call([&] { during.push_back(snapshot()); });
+        host.after(1500).call([&] { after.push_back(snapshot()); });
+        host.after(100);
+    }
+    host.key(27);
+    runLessonMenu();
+
+    ASSERT_EQ(during.size(), inputs.size());
+    ASSERT_EQ(after.size(), inputs.size());
+    const Frame message = expectedMessage();
+    const int y1 = messageY() - 2, y2 = messageY() + 2 * h;
+    for (std::size_t i = 0; i < inputs.size(); ++i) {
+        SCOPED_TRACE(inputs[i]);
+        EXPECT_EQ(differingPixels(during[i], message, 0, y1, 639, y2), 0);
+        EXPECT_GT(countColour(during[i], 0, y1, 639, y2, LIGHTRED), 0);
+        // Then the prompt again, with an empty field.
+        EXPECT_EQ(differingPixels(after[i], prompt, 0, 0, 639, 479), 0);
+    }
+    std::vector<int> expectedTones;
+    for (std::size_t i = 0; i < inputs.size(); ++i)
+        expectedTones.insert(expectedTones.end(), {512, 0});
+    EXPECT_EQ(tones(host), expectedTones);
+    EXPECT_EQ(currentRecordIndex, 0);
+}
+
+TEST_F(LessonMenuTest, AcceptedInputsAndTheHeadingAsTyped) {
+    struct Case {
+        const char* input;
+        int32_t first;
+    };
+    const Case cases[] = {{"03", 30}, {"3a", 30}, {"  +3", 30}, {"10", 135}, {"1", 0}, {"\t7", 90}};
+    std::vector<int32_t> seen;
+    std::vector<Frame> menus;
+    host.at(100);
+    for (const Case& c : cases) {
+        host.type(c.input).key(13).after(300).call([&] {
+            seen.push_back(currentRecordIndex);
+            menus.push_back(snapshot());
+        });
+        host.key(27).after(300);
+    }
+    host.key(27);
+    runLessonMenu();
+
+    ASSERT_EQ(seen.size(), std::size(cases));
+    for (std::size_t i = 0; i < std::size(cases); ++i)
+        EXPECT_EQ(seen[i], cases[i].first) << cases[i].input;
+    EXPECT_EQ(differingPixels(menus[0], expectedHeading("03"), 150, 0, 639, 4 * c - 1), 0);
+    EXPECT_TRUE(tones(host).empty());
+}
+
+TEST_F(LessonMenuTest, EmptyLineIsReadAgainAtTheSamePlace) {
+    host.at(100)
+        .key(13)
+        .after(100)
+        .key(13)
+        .after(100)
+        .type("2")
+        .key(13)
+        .after(300)
+        .key(27)
+        .after(300)
+        .key(27);
+    runLessonMenu();
+    EXPECT_EQ(currentRecordIndex, 15);
+    EXPECT_TRUE(tones(host).empty());
+}
+
+TEST_F(LessonMenuTest, MenuWidgetsStandAtTheirPlacesWithThePointerAtItsStart) {
+    Frame menu;
+    ScriptedHost::Point pointer;
+    bool pointerShown = false;
+    host.at(100).type("1").key(13).after(300).call([&] {
+        menu = snapshot();
+        pointer = host.pointer();
+        pointerShown = host.pointerVisible();
+    });
+    host.key(27).after(300).key(27);
+    runLessonMenu();
+
+    EXPECT_EQ(pointer, (ScriptedHost::Point{30, 50}));
+    EXPECT_TRUE(pointerShown);
+    for (int k : {4, 5, 6, 7, 8, 9, 11, 12, 14}) {
+        EXPECT_EQ(pixelAt(menu, left(), row(k)), BLACK) << k;
+        EXPECT_EQ(pixelAt(menu, left() + 20, row(k) + 20), BLACK) << k;
+        EXPECT_EQ(pixelAt(menu, left() + 10, row(k) + 10), LIGHTGRAY) << k;
+        EXPECT_EQ(pixelAt(menu, left() - 1, row(k) - 1), WHITE) << k;
+    }
+    EXPECT_EQ(pixelAt(menu, left() + 52, row(12) + 10), LIGHTGRAY);  // the slider's plus box
+    EXPECT_EQ(pixelAt(menu, 10, 5), BLACK);                          // "Ende"
+    EXPECT_EQ(pixelAt(menu, 20, 15), LIGHTGRAY);
+    for (int k : {10, 13}) EXPECT_EQ(pixelAt(menu, left() + 10, row(k) + 10), WHITE) << k;
+
+    EXPECT_EQ(differsInLabel(
+                  menu, expectedLabel(4, "Nachzeichnen der Vorlage mit Hilfen zur Strichfolge"), 4),
+              0);
+    EXPECT_EQ(differsInLabel(
+                  menu, expectedLabel(9, "Übung zur Erlernung der Bedeutung der Ideogramme"_cp), 9),
+              0);
+    EXPECT_EQ(differsInLabel(
+                  menu,
+                  expectedLabel(
+                      11, "Änderung des Ideogrammtyps (augenblicklich HERKÖMMLICHE SCHRIFT)"_cp),
+                  11),
+              0);
+    EXPECT_EQ(
+        differsInLabel(menu, expectedLabel(14, "Wiedergabe der Übungen zum Bildabdruck"_cp), 14),
+        0);
+    const Frame heading = renderReference([&] {
+        settextstyle(SMALL_FONT, HORIZ_DIR, 6);
+        outTextBold(w, 4 * c, "Wählen Sie bitte:"_cp);
+    });
+    EXPECT_EQ(differingPixels(menu, heading, 0, 4 * c, left() + 200, row(4) - 1), 0);
+}
+
+TEST_F(LessonMenuTest, ScriptSwitchTogglesBetweenTheTwoButtonsInOnePlace) {
+    Frame simplified, traditional;
+    host.at(100).type("1").key(13).after(300);
+    click(box(11));
+    host.after(100).call([&] { simplified = snapshot(); });
+    host.call([&] { EXPECT_EQ(simplifiedMode, 1); });
+    click(box(11));
+    host.after(100).call([&] { traditional = snapshot(); });
+    host.key(27).after(300).key(27);
+    runLessonMenu();
+
+    EXPECT_EQ(simplifiedMode, 0);
+    EXPECT_EQ(
+        differsInLabel(
+            simplified,
+            expectedLabel(
+                11, "Änderung des Ideogrammtyps (augenblicklich VEREINFACHTE DRUCKSCHRIFT)"_cp),
+            11),
+        0);
+    EXPECT_EQ(differsInLabel(
+                  traditional,
+                  expectedLabel(
+                      11, "Änderung des Ideogrammtyps (augenblicklich HERKÖMMLICHE SCHRIFT)"_cp),
+                  11),
+              0);
+}
+
+TEST_F(LessonMenuTest, SliderAppliesTheNewSpeed) {
+    host.at(100).type("1").key(13).after(300);
+    host.click(left() + 52, row(12) + 10).after(100);
+    host.call([&] { EXPECT_EQ(host.mickeyRatio(), (ScriptedHost::Point{7, 7})); });
+    host.click(left() + 10, row(12) + 10).after(100);
+    host.click(left() + 10, row(12) + 10).after(100);
+    host.key(27).after(300).key(27);
+    runLessonMenu();
+    EXPECT_EQ(mouseSensitivity, 4);
+    EXPECT_EQ(host.mickeyRatio(), (ScriptedHost::Point{10, 10}));
+}
+
+// The exercises behind buttons 2 to 6 and 10, replaced by recorders.
+std::vector<std::string> calls;
+void recordDrawing(int16_t mode) {
+    calls.push_back("drawing " + std::to_string(mode));
+}
+void recordPronunciation(int16_t dialect) {
+    calls.push_back("pronunciation " + std::to_string(dialect));
+}
+void recordMeaning() {
+    calls.push_back("meaning");
+}
+void recordReplay() {
+    calls.push_back("replay");
+    mouseSetPosition(15, 12);  // leaves the pointer over "Ende"
+}
+
+TEST_F(LessonMenuTest, ButtonsStartTheirExercisesAndTheMenuIsDrawnAgain) {
+    calls.clear();
+    menuActions = {recordDrawing, recordPronunciation, recordMeaning, recordReplay};
+    std::vector<ScriptedHost::Point> pointers;
+    host.at(100).type("1").key(13).after(300);
+    for (int k : {5, 6, 7, 8, 9, 14}) {
+        click(box(k));
+        host.after(100).call([&] { pointers.push_back(host.pointer()); });
+    }
+    host.key(27).after(300).key(27);
+    runLessonMenu();
+
+    EXPECT_EQ(calls, (std::vector<std::string>{"drawing 2", "drawing 3", "pronunciation 4",
+                                               "pronunciation 5", "meaning", "replay"}));
+    ASSERT_EQ(pointers.size(), 6u);
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(pointers[i], (ScriptedHost::Point{30, 50}));
+    EXPECT_EQ(pointers[5], (ScriptedHost::Point{15, 12}));  // over "Ende": not moved
+}
+
+TEST_F(LessonMenuTest, ButtonWithoutItsExerciseDoesNothing) {
+    menuActions = {};
+    Frame before, after;
+    host.at(100).type("1").key(13).after(300).call([&] { before = snapshot(); });
+    click(box(5));
+    host.after(100).call([&] { after = snapshot(); });
+    host.call([&] { EXPECT_EQ(host.pointer(), box(5)); });  // no redraw placed it
+    host.key(27).after(300).key(27);
+    runLessonMenu();
+    EXPECT_EQ(differingPixels(before, after, 0, 0, 639, 479), 0);
+}
+
+TEST_F(LessonMenuTest, EndeAndEscLeadBackToThePrompt) {
+    std::vector<int32_t> seen;
+    host.at(100).type("1").key(13).after(300);
+    host.click(20, 15).after(300);  // "Ende"
+    host.type("5").key(13).after(300).call([&] { seen.push_back(currentRecordIndex); });
+    host.key(27).after(300);
+    host.type("7").key(13).after(300).call([&] { seen.push_back(currentRecordIndex); });
+    host.type("xy").after(100).key(27).after(300).key(27);  // other keys are ignored
+    runLessonMenu();
+    EXPECT_EQ(seen, (std::vector<int32_t>{60, 90}));
+    EXPECT_FALSE(host.pointerVisible());
+    EXPECT_EQ(mouseShowCounter(), 0);
+    EXPECT_TRUE(host.scriptDone());
+}
+
+TEST_F(LessonMenuTest, GuidedTracingRunsFromTheMenuAndItsChangesSurvive) {
+    Frame menuAfter;
+    host.at(100).type("03").key(13).after(300);
+    click(box(4));                  // guided tracing, record 30 with a simplified form
+    host.after(300).click(84, 15);  // SCHREIBWEISE
+    host.after(300).click(20, 15);  // ENDE
+    std::string numberAfter;
+    host.after(300).call([&] {
+        menuAfter = snapshot();
+        numberAfter = lessonNumberText;
+    });
+    host.key(27).after(300).key(27);
+    runLessonMenu();
+
+    EXPECT_EQ(simplifiedMode, 1);
+    EXPECT_EQ(numberAfter, "3");  // as the exercise wrote it
+    EXPECT_EQ(differingPixels(menuAfter, expectedHeading("3"), 150, 0, 639, 4 * c - 1), 0);
+    EXPECT_EQ(
+        differsInLabel(
+            menuAfter,
+            expectedLabel(
+                11, "Änderung des Ideogrammtyps (augenblicklich VEREINFACHTE DRUCKSCHRIFT)"_cp),
+            11),
+        0);
+}
+
+}  // namespace
