@@ -7,7 +7,7 @@
 
 const Screens& programScreens() {
     static const Screens screens{
-        .title = nullptr,
+        .title = titleScreen,
         .introduction = nullptr,
         .technicalNotes = nullptr,
         .lessonMenu = runLessonMenu,
