@@ -25,7 +25,7 @@ struct StrokeGlyph {
 struct StrokeFont {
     const StrokeGlyph* glyphs;  // 256 glyphs in code page 437 order
     const int8_t* points;       // x, y pairs
-    int8_t capTop;              // y of the top of the capitals: the top of the text cell
+    int8_t cellTop;             // y of the top of the text cell, a little above the capitals
     int8_t baseline;            // y of the baseline: the bottom of the text cell
 };
 

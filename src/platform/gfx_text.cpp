@@ -2,9 +2,9 @@
 //
 // Stroked sizes: size 4 is a font's natural size; the other sizes scale it by the factors of
 // kSizeScale; size 0 scales it by the user factors of setusercharsize. The text cell reaches
-// from the top of the capitals to the baseline: textheight() is its height, and outtextxy puts
-// its top at y. Every character advances by its own rounded width, so the width of a text is
-// the sum of the widths of its parts.
+// from a little above the capitals (room for their accents) to the baseline: textheight() is
+// its height, and outtextxy puts its top at y. Descenders reach below the cell. Every character
+// advances by its own rounded width, so the width of a text is the sum of the widths of its parts.
 #include <climits>
 
 #include "platform/gfx_fonts.h"
@@ -22,11 +22,12 @@ struct Ratio {
 constexpr Ratio kSizeScale[11] = {{1, 1}, {3, 5}, {2, 3}, {3, 4}, {1, 1}, {4, 3},
                                   {5, 3}, {2, 1}, {5, 2}, {3, 1}, {10, 3}};
 
-// Pixels per font unit at the natural size. Small font: the capitals (21 units) are 6 pixels
-// high, so size 6 gives 10; it is set a little wider than high so that a line of body text
-// keeps its width. Triplex: capitals 30 pixels high.
-constexpr Ratio kSmallNaturalX = {1, 3};
-constexpr Ratio kSmallNaturalY = {2, 7};
+// Pixels per font unit at the natural size. Small font: at size 6 the capitals (21 units) are
+// about 9 pixels high and the cell 11; the font is set a little wider than high so that body
+// text keeps its natural weight at an average advance of about 9 pixels. Triplex: capitals
+// 30 pixels high.
+constexpr Ratio kSmallNaturalX = {8, 25};
+constexpr Ratio kSmallNaturalY = {33, 125};
 constexpr Ratio kTriplexNatural = {10, 7};
 
 struct StrokeScale {
@@ -109,7 +110,7 @@ void drawStrokeText(int64_t x, int64_t y, const uint8_t* text, uint8_t colour) {
                 continue;
             }
             const int64_t px = x + roundDiv((p[0] - g.left) * s.x.num, s.x.den);
-            const int64_t py = y + roundDiv((p[1] - font.capTop) * s.y.num, s.y.den);
+            const int64_t py = y + roundDiv((p[1] - font.cellTop) * s.y.num, s.y.den);
             if (penDown) strokeLine(lastX, lastY, px, py, colour);
             lastX = px;
             lastY = py;
@@ -165,7 +166,7 @@ int textwidth(const char* text) {
 int textheight(const char* /*text*/) {
     if (const StrokeFont* font = strokeFont()) {
         const StrokeScale s = strokeScale();
-        return clampToInt(roundDiv((font->baseline - font->capTop) * s.y.num, s.y.den));
+        return clampToInt(roundDiv((font->baseline - font->cellTop) * s.y.num, s.y.den));
     }
     return 8 * bitmapScale();
 }

@@ -173,44 +173,110 @@ std::vector<Stroke> translated(const std::vector<Stroke>& strokes, int dx, int d
     return out;
 }
 
-// The style of a stroked font: what its i-dot looks like and how far apart umlaut dots sit.
+// Accents over the Latin letters of code page 437. A small letter's accent sits where the
+// i-dot sits; a capital's just above the capital. Heavy (triplex) accents double their lines.
+enum class Accent { Dots, Acute, Grave, Circumflex, Ring, Tilde, Cedilla };
+
 struct FontStyle {
-    int dotSpacingLower;  // distance of each dot from the letter's centre, small letters
-    int dotSpacingUpper;  // the same for capitals
-    int upperDotGap;      // space between the capital's top and the dots' bottom
-    bool heavy;           // triplex: strokes doubled, serifs
+    bool heavy;  // triplex: strokes doubled, serifs
 };
 
-// Base letter plus two dots of the font's own i-dot, centred over the letter's ink.
-Glyph umlaut(const std::vector<Glyph>& font, char base, const FontStyle& style) {
-    const Glyph& letter = font[base - 32];
-    const Glyph& i = font['i' - 32];
+// The i-dot of the font: the strokes of "i" above the small letters.
+std::vector<Stroke> fontDot(const std::vector<Glyph>& ascii) {
     std::vector<Stroke> dot;
-    for (const Stroke& s : i.strokes) {
+    for (const Stroke& s : ascii['i' - 32].strokes) {
         if (std::all_of(s.begin(), s.end(), [](const Point& p) { return p.y < -8; })) {
             dot.push_back(s);
         }
     }
-    const Box dotBox = inkBox(dot);
-    const int dotCx = (dotBox.minX + dotBox.maxX) / 2;
-    const Box box = inkBox(letter.strokes);
-    const int cx = (box.minX + box.maxX + 1) / 2;
-    const bool upper = base >= 'A' && base <= 'Z';
-    const int spacing = upper ? style.dotSpacingUpper : style.dotSpacingLower;
-    // Small letters: the dots stand where the i-dot stands; capitals: above the capital.
-    const int dy = upper ? (box.minY - style.upperDotGap - 1) - dotBox.maxY : 0;
-    Glyph g = letter;
-    for (int side : {-1, 1}) {
-        for (const Stroke& s : translated(dot, cx + side * spacing - dotCx, dy)) {
-            g.strokes.push_back(s);
+    return dot;
+}
+
+// The accent's strokes around x = 0, the bottom at y = 0.
+std::vector<Stroke> accentShape(Accent accent, const std::vector<Stroke>& dot, bool upper,
+                                bool heavy) {
+    std::vector<Stroke> shape;
+    switch (accent) {
+        case Accent::Dots: {
+            const Box b = inkBox(dot);
+            const int spacing = upper ? 5 : 4;
+            for (int side : {-1, 1}) {
+                for (const Stroke& s :
+                     translated(dot, side * spacing - (b.minX + b.maxX) / 2, -b.maxY)) {
+                    shape.push_back(s);
+                }
+            }
+            return shape;
+        }
+        case Accent::Acute:
+            shape = {{{-1, 0}, {2, -3}}};
+            break;
+        case Accent::Grave:
+            shape = {{{1, 0}, {-2, -3}}};
+            break;
+        case Accent::Circumflex:
+            shape = {{{-3, 0}, {0, -3}, {3, 0}}};
+            break;
+        case Accent::Ring:
+            shape = {{{-1, -4},
+                      {1, -4},
+                      {2, -3},
+                      {2, -1},
+                      {1, 0},
+                      {-1, 0},
+                      {-2, -1},
+                      {-2, -3},
+                      {-1, -4}}};
+            return shape;
+        case Accent::Tilde:
+            shape = {{{-4, 0}, {-3, -2}, {-1, -2}, {1, 0}, {3, 0}, {4, -2}}};
+            break;
+        case Accent::Cedilla:
+            shape = {{{0, 0}, {1, 2}, {2, 3}, {1, 5}, {-2, 5}}};
+            break;
+    }
+    if (heavy) {
+        const std::vector<Stroke> copy = translated(shape, 1, 0);
+        shape.insert(shape.end(), copy.begin(), copy.end());
+    }
+    return shape;
+}
+
+// The base letter without the dot of i and j, so that accents can take its place.
+std::vector<Stroke> withoutDot(const Glyph& g) {
+    std::vector<Stroke> out;
+    for (const Stroke& s : g.strokes) {
+        if (!std::all_of(s.begin(), s.end(), [](const Point& p) { return p.y < -8; })) {
+            out.push_back(s);
         }
     }
+    return out;
+}
+
+Glyph accented(const std::vector<Glyph>& ascii, char base, Accent accent, const FontStyle& style,
+               int capTop) {
+    const Glyph& letter = ascii[base - 32];
+    Glyph g = letter;
+    g.strokes = withoutDot(letter);
+    const Box box = inkBox(g.strokes);
+    const bool upper = base >= 'A' && base <= 'Z';
+    const std::vector<Stroke> shape = accentShape(accent, fontDot(ascii), upper, style.heavy);
+    const int cx = (box.minX + box.maxX + 1) / 2;
+    int bottom;
+    if (accent == Accent::Cedilla) {
+        bottom = box.maxY - inkBox(shape).minY;  // hangs from the baseline
+    } else if (upper) {
+        bottom = capTop - 2;
+    } else {
+        bottom = inkBox(fontDot(ascii)).maxY;  // where the i-dot ends
+    }
+    for (const Stroke& s : translated(shape, cx, bottom)) g.strokes.push_back(s);
     return g;
 }
 
 // ß: a stem rising from the baseline into an arch, an upper bowl closing in the middle and a
-// larger lower bowl ending at the baseline. The heavy (triplex) form doubles the curves that
-// carry weight, triples the stem and adds a foot serif.
+// larger lower bowl ending at the baseline. The heavy (triplex) form thickens the stem and the
+// right-hand curves and adds a foot serif.
 Glyph sharpS(const FontStyle& style) {
     Glyph g;
     g.defined = true;
@@ -233,28 +299,74 @@ Glyph sharpS(const FontStyle& style) {
     return g;
 }
 
+// The caret: the Hershey sets draw an arrow in its place.
+Glyph caret(const FontStyle& style) {
+    Glyph g;
+    g.defined = true;
+    g.left = -8;
+    g.right = 8;
+    g.strokes = {{{-5, -7}, {0, -12}, {5, -7}}};
+    if (style.heavy) g.strokes.push_back({{-4, -7}, {0, -11}, {4, -7}});
+    return g;
+}
+
 struct StrokeTable {
     std::vector<Glyph> glyphs;  // 256, code page 437 order
-    int capTop = 0, baseline = 0;
+    int cellTop = 0, baseline = 0;
 };
+
+// The letters with accents that code page 437 holds, from their base letters.
+struct Composite {
+    char32_t codePoint;
+    char base;
+    Accent accent;
+};
+constexpr Composite kComposites[] = {
+    {0x00E4, 'a', Accent::Dots},       {0x00F6, 'o', Accent::Dots},
+    {0x00FC, 'u', Accent::Dots},       {0x00C4, 'A', Accent::Dots},
+    {0x00D6, 'O', Accent::Dots},       {0x00DC, 'U', Accent::Dots},
+    {0x00EB, 'e', Accent::Dots},       {0x00EF, 'i', Accent::Dots},
+    {0x00FF, 'y', Accent::Dots},       {0x00E9, 'e', Accent::Acute},
+    {0x00E1, 'a', Accent::Acute},      {0x00ED, 'i', Accent::Acute},
+    {0x00F3, 'o', Accent::Acute},      {0x00FA, 'u', Accent::Acute},
+    {0x00C9, 'E', Accent::Acute},      {0x00E8, 'e', Accent::Grave},
+    {0x00E0, 'a', Accent::Grave},      {0x00EC, 'i', Accent::Grave},
+    {0x00F2, 'o', Accent::Grave},      {0x00F9, 'u', Accent::Grave},
+    {0x00E2, 'a', Accent::Circumflex}, {0x00EA, 'e', Accent::Circumflex},
+    {0x00EE, 'i', Accent::Circumflex}, {0x00F4, 'o', Accent::Circumflex},
+    {0x00FB, 'u', Accent::Circumflex}, {0x00E5, 'a', Accent::Ring},
+    {0x00C5, 'A', Accent::Ring},       {0x00F1, 'n', Accent::Tilde},
+    {0x00D1, 'N', Accent::Tilde},      {0x00E7, 'c', Accent::Cedilla},
+    {0x00C7, 'C', Accent::Cedilla},
+};
+
+// Repairs the margins of a glyph whose advance is narrower than its ink (the triplex "J").
+void repairMargins(Glyph& g) {
+    if (g.strokes.empty()) return;
+    const Box b = inkBox(g.strokes);
+    if (g.right - g.left < b.maxX - b.minX) {
+        g.left = b.minX - 2;
+        g.right = b.maxX + 2;
+    }
+}
 
 bool buildStrokeFont(const std::string& path, const FontStyle& style, StrokeTable& table) {
     std::vector<Glyph> ascii;
     if (!readHershey(path, ascii)) return false;
+    for (Glyph& g : ascii) repairMargins(g);
+    ascii['^' - 32] = caret(style);
+    // The text cell reaches from a little above the capitals (room for the accents of
+    // capitals) to the baseline; the capitals' top is measured on "H".
+    const Box h = inkBox(ascii['H' - 32].strokes);
+    table.cellTop = h.minY - 4;
+    table.baseline = h.maxY;
     table.glyphs.assign(256, Glyph{});
     for (int c = 32; c <= 126; ++c) table.glyphs[c] = ascii[c - 32];
-    const char* german = "äöüÄÖÜ";
-    const char bases[] = {'a', 'o', 'u', 'A', 'O', 'U'};
-    std::size_t pos = 0;
-    for (char base : bases) {
-        const int byte = cp437::fromCodePoint(cp437::decodeUtf8(german, pos));
-        table.glyphs[byte] = umlaut(ascii, base, style);
+    for (const Composite& c : kComposites) {
+        table.glyphs[cp437::fromCodePoint(c.codePoint)] =
+            accented(ascii, c.base, c.accent, style, h.minY);
     }
     table.glyphs[cp437::fromCodePoint(0x00DF)] = sharpS(style);
-    // The text cell reaches from the top of the capitals to the baseline, measured on "H".
-    const Box h = inkBox(ascii['H' - 32].strokes);
-    table.capTop = h.minY;
-    table.baseline = h.maxY;
     return true;
 }
 
@@ -299,8 +411,8 @@ int main(int argc, char** argv) {
     if (!readPsf8x8(argv[2], cp850) || !readPsf8x8(argv[3], cp865)) return 1;
     if (!buildBitmapFont(cp850, cp865, bitmap)) return 1;
     StrokeTable small, triplex;
-    if (!buildStrokeFont(argv[4], {4, 5, 2, false}, small)) return 1;
-    if (!buildStrokeFont(argv[5], {4, 5, 2, true}, triplex)) return 1;
+    if (!buildStrokeFont(argv[4], {false}, small)) return 1;
+    if (!buildStrokeFont(argv[5], {true}, triplex)) return 1;
 
     std::ostringstream out;
     out << "// Generated by hanvelo_font_converter from the console 8 x 8 fonts and the Hershey\n"
@@ -317,10 +429,10 @@ int main(int argc, char** argv) {
         out << (i % 8 == 0 ? "\n    " : " ") << hex;
     }
     out << "\n};\n\n";
-    out << "const StrokeFont kSmallStrokeFont = {kSmallGlyphs, kSmallPoints, " << small.capTop
+    out << "const StrokeFont kSmallStrokeFont = {kSmallGlyphs, kSmallPoints, " << small.cellTop
         << ", " << small.baseline << "};\n";
     out << "const StrokeFont kTriplexStrokeFont = {kTriplexGlyphs, kTriplexPoints, "
-        << triplex.capTop << ", " << triplex.baseline << "};\n";
+        << triplex.cellTop << ", " << triplex.baseline << "};\n";
     out << "\n}  // namespace gfx\n";
 
     std::ofstream file(argv[1]);
