@@ -60,7 +60,9 @@ void rawLine(int64_t x1, int64_t y1, int64_t x2, int64_t y2, uint8_t colour, int
     const int half = thickness >= 3 ? 1 : 0;
     for (int64_t i = lo; i <= hi; ++i) {
         const int64_t major = a + sa * i;
-        const int64_t offset = n == 0 ? 0 : floorDiv(__int128(2) * i * m + n, 2 * n);
+        // Halfway steps round toward the smaller coordinate, so a line drawn backwards covers
+        // the same pixels.
+        const int64_t offset = n == 0 ? 0 : floorDiv(__int128(2) * i * m + n - (sb > 0), 2 * n);
         const int64_t minor = b + sb * offset;
         for (int w = -half; w <= half; ++w) {
             if (xMajor) {
