@@ -30,8 +30,9 @@ using Clock = std::chrono::steady_clock;
 constexpr int kAmplitude = 6000;          // about a fifth of full scale: audible, not loud
 constexpr int kToneMarginMs = 30;         // how far ahead of the device a tone change is placed
 constexpr int kIdlePollBurst = 20;        // polls that changed nothing before polls start to sleep
-constexpr uint64_t kIdleSleepUs = 4000;   // longest sleep of one idle poll
-constexpr uint64_t kChainSlackUs = 2000;  // a wait this close to the last deadline continues it
+constexpr uint64_t kIdleSleepUs = 5000;   // longest sleep of one idle poll
+constexpr uint64_t kChainSlackUs = 2000;  // a wait this soon after the last one continues it
+constexpr uint64_t kMaxLagUs = 50000;     // ... unless it is this far behind its deadline
 constexpr uint64_t kPumpEveryUs = 500;    // event pumping from clock and speaker calls
 constexpr int kMaxX = kScreenWidth - 1;
 constexpr int kMaxY = kScreenHeight - 1;
@@ -140,6 +141,7 @@ struct SdlHost::Impl {
     int idlePolls = 0;
     bool haveDeadline = false;
     uint64_t lastDeadlineUs = 0;
+    uint64_t lastReturnUs = 0;  // when the last wait returned
 
     // Keyboard.
     std::deque<uint8_t> keys;
@@ -171,13 +173,19 @@ struct SdlHost::Impl {
             std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - start).count());
     }
 
+    // True when a wait or tone change at time now follows the last wait closely enough to
+    // continue from its deadline. Time the host itself spent after the deadline (presenting a
+    // frame) does not break the run, so a run of 1 ms waits lasts its sum.
+    bool continuesRun(uint64_t now) const {
+        return haveDeadline && now >= lastReturnUs && now - lastReturnUs <= kChainSlackUs &&
+               now >= lastDeadlineUs && now - lastDeadlineUs <= kMaxLagUs;
+    }
+
     // The time a program event happened at: the last wait's deadline when the call follows it
     // closely, so tone changes between waits are exactly as far apart as the waits are long.
     uint64_t eventTimeUs() const {
         const uint64_t now = nowUs();
-        if (haveDeadline && now >= lastDeadlineUs && now - lastDeadlineUs <= kChainSlackUs)
-            return lastDeadlineUs;
-        return now;
+        return continuesRun(now) ? lastDeadlineUs : now;
     }
 
     bool dirty() const { return videoUp && (redraw || frameVersion() != presentedVersion); }
@@ -194,8 +202,16 @@ struct SdlHost::Impl {
         const uint64_t now = nowUs();
         if (!always && now - lastPumpUs < kPumpEveryUs) return;
         lastPumpUs = now;
+        SDL_PumpEvents();
+        drain();
+    }
+
+    // Handles every event already queued, without asking the window system again.
+    void drain() {
         SDL_Event e;
-        while (videoUp && SDL_PollEvent(&e)) handle(e);
+        while (videoUp && !quitting &&
+               SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0)
+            handle(e);
     }
 
     void maybePresent(bool force) {
@@ -210,31 +226,33 @@ struct SdlHost::Impl {
     }
 
     // Sleeps up to maxUs, waking for an input event (handled here) or when a present is due.
-    void sleepOnEvents(uint64_t maxUs) {
+    // True when it waited on the window's event queue (and so gathered its events).
+    bool sleepOnEvents(uint64_t maxUs) {
         const uint64_t cap = std::min(maxUs, presentDueInUs());
         if (videoUp && !quitting && cap >= 2000) {
             SDL_Event e;
-            if (SDL_WaitEventTimeout(&e, static_cast<int>((cap - 1000) / 1000)) != 0) handle(e);
-        } else if (cap > 0) {
-            std::this_thread::sleep_for(std::chrono::microseconds(cap));
+            lastPumpUs = nowUs();
+            if (SDL_WaitEventTimeout(&e, static_cast<int>((cap - 1000) / 1000)) != 0) {
+                handle(e);
+                drain();
+            }
+            return true;
         }
+        if (cap > 0) std::this_thread::sleep_for(std::chrono::microseconds(cap));
+        return false;
     }
 
     // One poll of the program (key test, mouse query, tick count). After a burst of polls that
     // saw nothing new, each poll sleeps on the event queue for a few ms, so a polling screen
     // does not keep a core busy.
     void poll() {
-        pump(true);
+        // An idle poll's sleep gathers the window's events itself first.
+        if (idlePolls <= kIdlePollBurst || !sleepOnEvents(kIdleSleepUs)) pump(true);
         const uint32_t version = frameVersion();
         const bool active = changed || version != versionAtPoll;
         changed = false;
         versionAtPoll = version;
-        if (active) {
-            idlePolls = 0;
-        } else if (++idlePolls > kIdlePollBurst) {
-            sleepOnEvents(kIdleSleepUs);
-            pump(true);
-        }
+        idlePolls = active ? 0 : idlePolls + 1;
         maybePresent(false);
     }
 
@@ -412,8 +430,19 @@ struct SdlHost::Impl {
     bool openWindow(std::string& reason) {
         SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");    // nearest neighbour
         SDL_SetHint(SDL_HINT_MOUSE_RELATIVE_SCALING, "0");  // motion deltas are raw mickeys
+        // Only drivers that show a window on a screen, unless SDL_VIDEODRIVER names one: SDL
+        // would otherwise fall back to its invisible off-screen driver and run unseen.
+        if (envString("SDL_VIDEODRIVER").empty()) {
+            std::string real;
+            for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) {
+                const std::string name = SDL_GetVideoDriver(i);
+                if (name == "offscreen" || name == "dummy" || name == "evdev") continue;
+                real += (real.empty() ? "" : ",") + name;
+            }
+            SDL_SetHint(SDL_HINT_VIDEODRIVER, real.c_str());
+        }
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-            reason = SDL_GetError();
+            reason = std::string("no display found (") + SDL_GetError() + ")";
             return false;
         }
         int scale = 1;
@@ -483,7 +512,9 @@ struct SdlHost::Impl {
         want.freq = 48000;
         want.format = AUDIO_S16SYS;
         want.channels = 1;
-        want.samples = 512;  // about 11 ms, well inside the margin
+        // 10 ms: well inside the margin, and a whole number of milliseconds, so that SDL's disk
+        // driver (used to record the sound in tests) plays at the true rate.
+        want.samples = 480;
         want.callback = audioCallback;
         // The renderer exists before the device calls back; SDL converts to what the device
         // plays, so the rate and the buffer stay as asked.
@@ -518,6 +549,17 @@ struct SdlHost::Impl {
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
     }
 
+    // Not started from a terminal: nobody would see the console, so the message shows in a box
+    // as well. When no box can be shown (no display), there is nothing more to do.
+    void showMessageBox() {
+        if (message.empty()) return;
+        const std::string text = cp437::toUtf8(message);
+        message.clear();
+        if (::isatty(STDIN_FILENO) != 0) return;
+        SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "HANVELO", text.c_str(),
+                                 videoUp ? window : nullptr);
+    }
+
     void flushConsole() {
         if (consolePending.empty()) return;
         const std::string text = cp437::toUtf8(consolePending);
@@ -533,6 +575,7 @@ SdlHost::SdlHost() : impl_(std::make_unique<Impl>()) {
 
 SdlHost::~SdlHost() {
     closeDisplay();
+    impl_->showMessageBox();  // a message the program ended with, without waiting for a key
 }
 
 uint64_t SdlHost::nowUs() {
@@ -552,9 +595,7 @@ void SdlHost::waitMs(int ms) {
     }
     const uint64_t now = d.nowUs();
     const uint64_t length = static_cast<uint64_t>(ms) * 1000;
-    const bool continues =
-        d.haveDeadline && now >= d.lastDeadlineUs && now - d.lastDeadlineUs <= kChainSlackUs;
-    const uint64_t deadline = (continues ? d.lastDeadlineUs : now) + length;
+    const uint64_t deadline = (d.continuesRun(now) ? d.lastDeadlineUs : now) + length;
     d.pump(true);
     d.maybePresent(length > d.frameIntervalUs);  // what was drawn is seen before a long wait
     for (uint64_t t = d.nowUs(); t < deadline; t = d.nowUs()) {
@@ -563,6 +604,7 @@ void SdlHost::waitMs(int ms) {
         d.maybePresent(false);
     }
     d.lastDeadlineUs = deadline;
+    d.lastReturnUs = d.nowUs();
     d.haveDeadline = true;
 }
 
@@ -709,15 +751,11 @@ void SdlHost::consoleWrite(std::string_view text) {
 void SdlHost::consoleWaitKey() {
     Impl& d = *impl_;
     d.flushConsole();
-    const std::string message = cp437::toUtf8(d.message);
-    d.message.clear();
     if (::isatty(STDIN_FILENO) == 0) {
-        // Not started from a terminal: nobody would see the console, so show it in a box too.
-        // When the box cannot be shown (no display), there is nothing else to do.
-        SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "HANVELO", message.c_str(),
-                                 d.videoUp ? d.window : nullptr);
+        d.showMessageBox();  // the box waits for its button; there is no terminal to wait on
         return;
     }
+    d.message.clear();
     termios saved{};
     const bool raw = ::tcgetattr(STDIN_FILENO, &saved) == 0;
     if (raw) {
@@ -740,4 +778,12 @@ void SdlHost::setPresentObserver(std::function<void(uint64_t timeUs)> observer) 
 
 uint64_t SdlHost::presentCount() const {
     return impl_->presents;
+}
+
+void SdlHost::pushTypedText(const char* utf8) {
+    SDL_Event e{};
+    e.type = SDL_TEXTINPUT;
+    e.text.timestamp = SDL_GetTicks();
+    SDL_strlcpy(e.text.text, utf8, sizeof e.text.text);
+    SDL_PushEvent(&e);
 }

@@ -54,6 +54,9 @@ class SdlHost : public Host {
     uint64_t nowUs();
     void setPresentObserver(std::function<void(uint64_t timeUs)> observer);
     uint64_t presentCount() const;
+    // Measurement: text as if typed on the keyboard, put on the window's event queue. Safe to
+    // call from any thread while the display is open.
+    static void pushTypedText(const char* utf8);
 
     struct Impl;
 

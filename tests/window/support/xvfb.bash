@@ -1,0 +1,166 @@
+# Helpers for the window tests: a private Xvfb display, the program started on it in a
+# scratch folder, waiting for windows, key presses and screenshots. Source it, then call
+# start_display. Everything started here is stopped when the script exits.
+
+set -u
+
+WT_XVFB_PID=""
+WT_PROGRAM_PID=""
+WT_SCRATCH=""
+
+fail() {
+    echo "FAIL: $*" >&2
+    exit 1
+}
+
+need() {
+    command -v "$1" >/dev/null 2>&1 || fail "this window test needs '$1', which is not installed"
+}
+
+wt_cleanup() {
+    if [ -n "$WT_PROGRAM_PID" ] && kill -0 "$WT_PROGRAM_PID" 2>/dev/null; then
+        kill "$WT_PROGRAM_PID" 2>/dev/null
+        sleep 0.2
+        kill -9 "$WT_PROGRAM_PID" 2>/dev/null
+    fi
+    if [ -n "$WT_XVFB_PID" ]; then
+        kill "$WT_XVFB_PID" 2>/dev/null
+        wait "$WT_XVFB_PID" 2>/dev/null
+    fi
+    if [ -n "$WT_SCRATCH" ] && [ -z "${KEEP_SCRATCH:-}" ]; then rm -rf "$WT_SCRATCH"; fi
+}
+trap wt_cleanup EXIT
+
+# A scratch folder for this test: $WT_SCRATCH.
+make_scratch() {
+    WT_SCRATCH=$(mktemp -d /tmp/hanvelo-window-XXXXXX) || fail "no scratch folder"
+}
+
+# Starts Xvfb on a free display number (1024 x 768, so the window opens at scale 1) and
+# exports DISPLAY.
+start_display() {
+    need Xvfb
+    need xdotool
+    local n tries=0
+    while [ $tries -lt 30 ]; do
+        tries=$((tries + 1))
+        n=$((90 + RANDOM % 400))
+        [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ] && continue
+        Xvfb ":$n" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+        WT_XVFB_PID=$!
+        local i
+        for i in $(seq 1 50); do
+            if [ -e "/tmp/.X11-unix/X$n" ] && DISPLAY=":$n" xdotool getdisplaygeometry >/dev/null 2>&1; then
+                export DISPLAY=":$n"
+                return 0
+            fi
+            kill -0 "$WT_XVFB_PID" 2>/dev/null || break
+            sleep 0.1
+        done
+        kill "$WT_XVFB_PID" 2>/dev/null
+        wait "$WT_XVFB_PID" 2>/dev/null
+        WT_XVFB_PID=""
+    done
+    fail "could not start Xvfb"
+}
+
+# The settings every window test runs the program with: the pointer follows the desktop
+# pointer, sound goes to a file (or nowhere).
+export HANVELO_MOUSE=absolute
+export SDL_AUDIODRIVER=disk
+export SDL_DISKAUDIOFILE=/dev/null
+
+# run_program FOLDER PROGRAM [ARGS...]: starts the program in FOLDER in the background, with
+# standard input not a terminal; its output goes to $WT_SCRATCH/stdout and stderr, its exit
+# code to $WT_SCRATCH/rc when it ends. Sets WT_PROGRAM_PID.
+run_program() {
+    local folder=$1
+    shift
+    rm -f "$WT_SCRATCH/rc"
+    (
+        cd "$folder" || exit 99
+        timeout 60 "$@" </dev/null >"$WT_SCRATCH/stdout" 2>"$WT_SCRATCH/stderr"
+        echo $? >"$WT_SCRATCH/rc"
+    ) &
+    WT_PROGRAM_PID=$!
+}
+
+# wait_exit SECONDS: waits for the program started by run_program to end; prints its exit code.
+wait_exit() {
+    local limit=$(($1 * 10)) i
+    for i in $(seq 1 "$limit"); do
+        if [ -s "$WT_SCRATCH/rc" ]; then
+            wait "$WT_PROGRAM_PID" 2>/dev/null
+            WT_PROGRAM_PID=""
+            cat "$WT_SCRATCH/rc"
+            return 0
+        fi
+        sleep 0.1
+    done
+    fail "the program did not end within $1 s (stdout: $(cat "$WT_SCRATCH/stdout" 2>/dev/null))"
+}
+
+# Prints "id WIDTHxHEIGHT" for every visible window titled HANVELO. (Listing all windows and
+# asking each for its name also finds SDL's message box, whose UTF-8 title xdotool's name
+# search does not match.)
+hanvelo_windows() {
+    local id
+    for id in $(xdotool search --onlyvisible '' 2>/dev/null); do
+        [ "$(xdotool getwindowname "$id" 2>/dev/null)" = HANVELO ] || continue
+        echo "$id $(xdotool getwindowgeometry "$id" 2>/dev/null | sed -n 's/.*Geometry: //p')"
+    done
+}
+
+# find_window WIDTH HEIGHT SECONDS: prints the id of a visible window titled HANVELO of that
+# size (WIDTH "any": of any size; the program's window is 640 x 480, a message box is
+# smaller), or nothing when none shows within SECONDS.
+find_window() {
+    local width=$1 height=$2 limit=$(($3 * 10)) i id geometry
+    for i in $(seq 1 "$limit"); do
+        while read -r id geometry; do
+            if [ -n "$id" ] && { [ "$width" = any ] || [ "$geometry" = "${width}x${height}" ]; }; then
+                echo "$id"
+                return 0
+            fi
+        done < <(hanvelo_windows)
+        sleep 0.1
+    done
+    return 0
+}
+
+# find_message_box SECONDS: prints the id of a visible HANVELO window that is not the
+# program's 640 x 480 window, or nothing.
+find_message_box() {
+    local limit=$(($1 * 10)) i id geometry
+    for i in $(seq 1 "$limit"); do
+        while read -r id geometry; do
+            if [ -n "$id" ] && [ -n "$geometry" ] && [ "$geometry" != "640x480" ]; then
+                echo "$id"
+                return 0
+            fi
+        done < <(hanvelo_windows)
+        sleep 0.1
+    done
+    return 0
+}
+
+# press WINDOW KEY...: moves the pointer into the window (it gets the keyboard) and types the
+# keys (xdotool key names).
+press() {
+    local id=$1
+    shift
+    xdotool mousemove --window "$id" 20 20 >/dev/null 2>&1
+    xdotool windowfocus --sync "$id" >/dev/null 2>&1
+    xdotool key --clearmodifiers "$@"
+}
+
+# screenshot FILE: the whole display as PNG.
+screenshot() {
+    need import
+    import -window root "$1" || fail "no screenshot"
+}
+
+# expect_text FILE TEXT: FILE contains TEXT literally.
+expect_text() {
+    grep -qF -- "$2" "$1" || fail "expected \"$2\" in $(basename "$1"), got: $(cat "$1")"
+}
