@@ -151,6 +151,26 @@ TEST_F(GraphicsText, GermanLettersHaveTheirOwnShapes) {
     }
 }
 
+TEST_F(GraphicsText, EveryLetterOfTheScreenTextsHasAGlyph) {
+    std::string letters = "äöüÄÖÜß"_cp;
+    for (int c = 0x21; c <= 0x7E; ++c) letters += static_cast<char>(c);
+    for (const Style& s : kStyles) {
+        SCOPED_TRACE(s.name);
+        select(s);
+        for (char c : letters) {
+            const char text[2] = {c, 0};
+            EXPECT_TRUE(drawnInk(100, 100, text).any()) << cp437::toUtf8(text);
+            EXPECT_GT(textwidth(text), 0) << cp437::toUtf8(text);
+        }
+    }
+    // The 8 x 8 font holds every code page 437 glyph; only the blanks draw nothing.
+    settextstyle(DEFAULT_FONT, HORIZ_DIR, 1);
+    for (int c = 0x01; c <= 0xFE; ++c) {
+        const char text[2] = {static_cast<char>(c), 0};
+        EXPECT_EQ(drawnInk(100, 100, text).any(), c != 0x20) << c;
+    }
+}
+
 TEST_F(GraphicsText, UserSizeHalvesTheHeightAndKeepsTheWidth) {
     for (int font : {SMALL_FONT, TRIPLEX_FONT}) {
         SCOPED_TRACE(font);

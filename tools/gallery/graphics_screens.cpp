@@ -85,10 +85,12 @@ void renderLargeSheet() {
     y = rows(4, y + 12, {kAlphabetUpper, kAlphabetLower, "- / v \\"_cp});
     caption(4, y, "German words, small 4, 6, 9");
     y += 12;
-    for (int size : {4, 6, 9}) {
+    for (int size : {4, 6}) {
         settextstyle(SMALL_FONT, HORIZ_DIR, size);
         y = rows(4, y, {kGermanWords});
     }
+    settextstyle(SMALL_FONT, HORIZ_DIR, 9);
+    rows(4, y, {"Grüße: Ärger, Öl, Übung, Straße"_cp});
     galleryShot("font-sheet-large");
 }
 
