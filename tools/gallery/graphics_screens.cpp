@@ -62,8 +62,9 @@ void renderGlyphSheet() {
     }
     caption(300, 14, "8 x 8 German:");
     settextstyle(DEFAULT_FONT, HORIZ_DIR, 1);
-    rows(300, 26, {kAlphabetUpper, kAlphabetLower, kGermanWords});
-    int y = 90;
+    rows(300, 26, {kAlphabetUpper, kAlphabetLower});
+    outtextxy(4, 88, kGermanWords);
+    int y = 104;
     for (int size : {4, 5, 6, 7}) {
         char label[32];
         std::snprintf(label, sizeof label, "small %d", size);
