@@ -1,0 +1,157 @@
+// The character data set builder: turns the lesson table, the pins of the traditional stroke
+// file, the stroke outlines and medians of hanzi-writer-data and the Unihan readings into
+// TESSAVIR.DAT, TESSAVIR.CHR and TESSAVIR.SIM.
+//
+// Every failure is a BuildError whose text names the record, the character and the field; the
+// builder prints it and exits non-zero without leaving a data file behind.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <map>
+#include <set>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace chardata {
+
+struct BuildError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+std::string utf8(char32_t c);
+char32_t singleCharacter(const std::string& text);  // 0 unless exactly one code point
+
+// One line of the lesson table: one CharacterRecord.
+struct Entry {
+    int line = 0;    // line number in the table file
+    int record = 0;  // record index in TESSAVIR.DAT
+    char32_t traditional = 0;
+    char32_t simplified = 0;             // 0: no simplified form of its own
+    std::vector<std::string> mandarin;   // readings as written (UTF-8, "*" kept)
+    std::vector<std::string> cantonese;  // likewise
+    std::vector<std::string> meanings;   // UTF-8, "*" kept
+};
+
+// "record 12 (不), line 20" for messages.
+std::string where(const Entry& entry);
+
+// A character that must start at a fixed record of TESSAVIR.CHR.
+struct Pin {
+    int line = 0;
+    int record = 0;
+    char32_t character = 0;
+};
+
+constexpr int kLessonSize = 15;
+constexpr int kReadingField = 24;   // characters of a reading field, NUL not counted
+constexpr int kMeaningLength = 40;  // characters of one meaning
+constexpr int kMeaningCount = 9;
+constexpr int kMeaningsPacked = 78;  // bytes of the packed meanings, NULs included
+constexpr int kMaxStrokes = 28;
+
+// Reads and checks the lesson table: columns, field limits, code page, uniqueness.
+std::vector<Entry> readLessonTable(const std::string& path);
+std::vector<Pin> readPins(const std::string& path);
+
+// The code page 437 bytes of a UTF-8 text; throws naming `what` when a character is missing.
+std::string toCodePage(const std::string& text, const std::string& what);
+
+// Readings in the file's notation, "ü" kept as UTF-8.
+struct Readings {
+    std::set<std::string> mandarin;
+    std::set<std::string> cantonese;
+};
+
+// Tone-marked Pinyin ("zhōng", "nǚ") to the file's notation ("zhong-", "nüv").
+std::string pinyinToFile(const std::string& syllable);
+// Jyutping ("jan4", "neoi5", "ng5") to Yale in the file's notation ("yahn\", "neuih/", "ngh/").
+std::string jyutpingToYale(const std::string& syllable);
+
+class Unihan {
+  public:
+    // Reads the bzip2-compressed Unihan_Readings.txt, keeping the wanted characters only.
+    Unihan(const std::string& bz2Path, const std::set<char32_t>& wanted);
+    const Readings& readings(char32_t c) const;
+    // The kept source lines (kMandarin, kHanyuPinyin, kXHC1983, kCantonese), sorted.
+    std::vector<std::string> sourceLines() const;
+
+  private:
+    std::map<char32_t, Readings> readings_;
+    std::set<std::string> lines_;
+};
+
+// Checks every reading of the table against Unihan: plain readings belong to the traditional
+// form, readings marked "*" to the simplified one.
+void checkReadings(const std::vector<Entry>& entries, const Unihan& unihan);
+
+struct CellPoint {
+    double x = 0, y = 0;  // cell units: x to the right, y downward, 0 ... 64
+};
+
+struct Stroke {
+    std::array<uint8_t, 512> bitmap{};  // band layout of the stroke file
+    std::vector<std::array<int, 2>> path;
+    std::vector<CellPoint> median;
+};
+
+struct Glyph {
+    char32_t character = 0;
+    std::vector<Stroke> strokes;
+};
+
+bool bitmapCell(const std::array<uint8_t, 512>& bitmap, int x, int y);
+void setBitmapCell(std::array<uint8_t, 512>& bitmap, int x, int y);
+
+// The cells of an SVG outline (M, L, Q, C, Z in the 1024 box, y upward, top at 900) that are
+// at least half covered.
+std::array<uint8_t, 512> rasterizeOutline(const std::string& svg);
+// The stroke path: the median resampled to points about 5 cells apart, corners kept.
+std::vector<std::array<int, 2>> resampleMedian(const std::vector<CellPoint>& median);
+
+class StrokeData {
+  public:
+    explicit StrokeData(std::string dir) : dir_(std::move(dir)) {}
+    bool has(char32_t c) const;
+    const Glyph& glyph(char32_t c);  // throws when the character is missing
+    int strokeCount(char32_t c);
+    // Every character of the stroke data in code point order (filler candidates).
+    std::vector<char32_t> characters() const;
+
+  private:
+    std::string dir_;
+    std::map<char32_t, Glyph> cache_;
+};
+
+// One run of consecutive records in TESSAVIR.CHR.
+struct Run {
+    char32_t character = 0;
+    int record = 0;
+    int strokes = 0;
+    bool lesson = false;  // false: a filler that belongs to no lesson
+    bool pinned = false;
+};
+
+// Places the traditional forms so that every pin holds; lesson characters fill the gaps and
+// fillers from the stroke data make up what no combination of them fits exactly.
+std::vector<Run> layoutTraditional(const std::vector<Entry>& entries, const std::vector<Pin>& pins,
+                                   StrokeData& strokes);
+
+// The three files in memory.
+struct DataSet {
+    std::vector<uint8_t> characterFile;
+    std::vector<uint8_t> traditionalFile;
+    std::vector<uint8_t> simplifiedFile;
+    std::vector<Run> traditionalRuns;
+};
+
+DataSet buildDataSet(const std::vector<Entry>& entries, const std::vector<Pin>& pins,
+                     StrokeData& strokes);
+
+// Review pictures: contact sheets of the lessons and the pictures of the introduction pages.
+void writeContactSheets(const std::string& dir, const std::vector<Entry>& entries,
+                        StrokeData& strokes);
+void writeIntroPictures(const std::string& dir, const std::vector<uint8_t>& traditionalFile);
+
+}  // namespace chardata

@@ -1,0 +1,225 @@
+// The layout of the traditional stroke file and the encoding of the three data files.
+//
+// The title screen and the introduction pages read fixed records of TESSAVIR.CHR, so some
+// characters are pinned to fixed records. The lesson characters fill the gaps between the pins
+// (an exact subset-sum fit, smallest gap first, earliest lesson characters preferred); where no
+// combination fits exactly, characters of the stroke data that belong to no lesson make up the
+// rest. The lesson characters that are left follow the last pin.
+#include <algorithm>
+
+#include "chardata.h"
+
+namespace chardata {
+
+namespace {
+
+constexpr int kStrokeRecord = 592;
+constexpr int kCharacterRecord = 140;
+
+struct Item {
+    char32_t character;
+    int strokes;
+};
+
+// Lexicographically earliest subset of items whose stroke counts sum to exactly `target`;
+// empty optional result marked by returning false.
+bool exactFit(const std::vector<Item>& items, int target, std::vector<std::size_t>& chosen) {
+    const std::size_t n = items.size();
+    std::vector<std::vector<char>> can(n + 1, std::vector<char>(target + 1, 0));
+    can[n][0] = 1;
+    for (std::size_t i = n; i-- > 0;) {
+        for (int s = 0; s <= target; ++s) {
+            can[i][s] =
+                can[i + 1][s] || (s >= items[i].strokes && can[i + 1][s - items[i].strokes]);
+        }
+    }
+    if (!can[0][target]) return false;
+    chosen.clear();
+    int s = target;
+    for (std::size_t i = 0; i < n && s > 0; ++i) {
+        if (s >= items[i].strokes && can[i + 1][s - items[i].strokes]) {
+            chosen.push_back(i);
+            s -= items[i].strokes;
+        }
+    }
+    return true;
+}
+
+void putInt32(uint8_t* at, int32_t value) {
+    const auto v = static_cast<uint32_t>(value);
+    for (int k = 0; k < 4; ++k) at[k] = static_cast<uint8_t>(v >> (8 * k));
+}
+
+void appendStrokes(std::vector<uint8_t>& file, const Glyph& glyph) {
+    for (const auto& stroke : glyph.strokes) {
+        std::array<uint8_t, kStrokeRecord> record;
+        std::copy(stroke.bitmap.begin(), stroke.bitmap.end(), record.begin());
+        std::fill(record.begin() + 512, record.end(), 0xFF);
+        for (std::size_t k = 0; k < stroke.path.size(); ++k) {
+            record[512 + k] = static_cast<uint8_t>(stroke.path[k][0]);
+            record[552 + k] = static_cast<uint8_t>(stroke.path[k][1]);
+        }
+        file.insert(file.end(), record.begin(), record.end());
+    }
+}
+
+std::string joinReadings(const std::vector<std::string>& readings, const std::string& what) {
+    std::string joined;
+    for (const auto& r : readings) joined += (joined.empty() ? "" : " ") + r;
+    return toCodePage(joined, what);
+}
+
+}  // namespace
+
+std::vector<Run> layoutTraditional(const std::vector<Entry>& entries, const std::vector<Pin>& pins,
+                                   StrokeData& strokes) {
+    std::set<char32_t> lessonCharacters;
+    for (const auto& e : entries) lessonCharacters.insert(e.traditional);
+
+    std::vector<Run> runs;
+    std::set<char32_t> placed;
+    auto pinText = [](const Pin& p) {
+        return "pin at record " + std::to_string(p.record) + " (" + utf8(p.character) + "), line " +
+               std::to_string(p.line);
+    };
+    std::vector<Pin> sorted = pins;
+    std::sort(sorted.begin(), sorted.end(),
+              [](const Pin& a, const Pin& b) { return a.record < b.record; });
+    for (const auto& pin : sorted) {
+        if (!strokes.has(pin.character)) {
+            throw BuildError(pinText(pin) + ", character: not in the stroke data");
+        }
+        if (!placed.insert(pin.character).second) {
+            throw BuildError(pinText(pin) + ", character: pinned twice");
+        }
+        Run run{pin.character, pin.record, strokes.strokeCount(pin.character),
+                lessonCharacters.count(pin.character) > 0, true};
+        if (!runs.empty() && runs.back().record + runs.back().strokes > run.record) {
+            throw BuildError(pinText(pin) + ", record: overlaps " + utf8(runs.back().character) +
+                             " at records " + std::to_string(runs.back().record) + "-" +
+                             std::to_string(runs.back().record + runs.back().strokes - 1));
+        }
+        runs.push_back(run);
+    }
+
+    std::vector<Item> pool;
+    for (const auto& e : entries) {
+        if (!placed.count(e.traditional))
+            pool.push_back({e.traditional, strokes.strokeCount(e.traditional)});
+    }
+
+    struct Gap {
+        int start, size;
+    };
+    std::vector<Gap> gaps;
+    int next = 0;
+    for (const auto& run : runs) {
+        if (run.record > next) gaps.push_back({next, run.record - next});
+        next = run.record + run.strokes;
+    }
+    std::stable_sort(gaps.begin(), gaps.end(),
+                     [](const Gap& a, const Gap& b) { return a.size < b.size; });
+
+    std::vector<char32_t> fillerCandidates;
+    for (const auto& gap : gaps) {
+        std::vector<std::size_t> chosen;
+        int remainder = 0;
+        for (int target = gap.size; target >= 0; --target) {
+            if (exactFit(pool, target, chosen)) {
+                remainder = gap.size - target;
+                break;
+            }
+        }
+        int at = gap.start;
+        for (std::size_t i : chosen) {
+            runs.push_back({pool[i].character, at, pool[i].strokes, true, false});
+            placed.insert(pool[i].character);
+            at += pool[i].strokes;
+        }
+        for (auto it = chosen.rbegin(); it != chosen.rend(); ++it) pool.erase(pool.begin() + *it);
+        // Fillers: characters of the stroke data outside the lessons, lowest code point first.
+        while (remainder > 0) {
+            if (fillerCandidates.empty()) fillerCandidates = strokes.characters();
+            const int want = std::min(remainder, 20);
+            auto found =
+                std::find_if(fillerCandidates.begin(), fillerCandidates.end(), [&](char32_t c) {
+                    return !placed.count(c) && !lessonCharacters.count(c) &&
+                           strokes.strokeCount(c) == want;
+                });
+            if (found == fillerCandidates.end()) {
+                throw BuildError("records " + std::to_string(at) + "-" +
+                                 std::to_string(at + remainder - 1) +
+                                 ": no character of the stroke data has " + std::to_string(want) +
+                                 " strokes to fill the gap");
+            }
+            runs.push_back({*found, at, want, false, false});
+            placed.insert(*found);
+            at += want;
+            remainder -= want;
+        }
+    }
+    for (const auto& item : pool) {
+        runs.push_back({item.character, next, item.strokes, true, false});
+        next += item.strokes;
+    }
+    std::sort(runs.begin(), runs.end(),
+              [](const Run& a, const Run& b) { return a.record < b.record; });
+    return runs;
+}
+
+DataSet buildDataSet(const std::vector<Entry>& entries, const std::vector<Pin>& pins,
+                     StrokeData& strokes) {
+    for (const auto& e : entries) {
+        for (const char32_t c : {e.traditional, e.simplified}) {
+            if (c == 0) continue;
+            const std::string field = c == e.traditional ? "traditional" : "simplified";
+            if (!strokes.has(c))
+                throw BuildError(where(e) + ", " + field + ": " + utf8(c) +
+                                 " is not in the stroke data");
+            if (strokes.strokeCount(c) > kMaxStrokes) {
+                throw BuildError(where(e) + ", " + field + ": " +
+                                 std::to_string(strokes.strokeCount(c)) + " strokes, at most " +
+                                 std::to_string(kMaxStrokes));
+            }
+        }
+    }
+    DataSet set;
+    set.traditionalRuns = layoutTraditional(entries, pins, strokes);
+    std::map<char32_t, int> traditionalOffset;
+    for (const auto& run : set.traditionalRuns) {
+        if (static_cast<int>(set.traditionalFile.size()) != run.record * kStrokeRecord) {
+            throw BuildError("record " + std::to_string(run.record) + " (" + utf8(run.character) +
+                             "): layout leaves a hole in the traditional stroke file");
+        }
+        appendStrokes(set.traditionalFile, strokes.glyph(run.character));
+        traditionalOffset[run.character] = run.record * kStrokeRecord;
+    }
+    for (const auto& e : entries) {
+        std::array<uint8_t, kCharacterRecord> record{};
+        const std::string mandarin = joinReadings(e.mandarin, where(e) + ", mandarin");
+        const std::string cantonese = joinReadings(e.cantonese, where(e) + ", cantonese");
+        std::copy(mandarin.begin(), mandarin.end(), record.begin());
+        std::copy(cantonese.begin(), cantonese.end(), record.begin() + 25);
+        std::size_t at = 50;
+        for (const auto& meaning : e.meanings) {
+            const std::string bytes = toCodePage(meaning, where(e) + ", meanings");
+            std::copy(bytes.begin(), bytes.end(), record.begin() + at);
+            at += bytes.size() + 1;  // the NUL is already there
+        }
+        int32_t simplifiedOffset = -1;
+        int simplifiedCount = 0;
+        if (e.simplified) {
+            simplifiedOffset = static_cast<int32_t>(set.simplifiedFile.size());
+            simplifiedCount = strokes.strokeCount(e.simplified);
+            appendStrokes(set.simplifiedFile, strokes.glyph(e.simplified));
+        }
+        record[130] = static_cast<uint8_t>(simplifiedCount);
+        putInt32(&record[131], traditionalOffset.at(e.traditional));
+        putInt32(&record[135], simplifiedOffset);
+        record[139] = static_cast<uint8_t>(strokes.strokeCount(e.traditional));
+        set.characterFile.insert(set.characterFile.end(), record.begin(), record.end());
+    }
+    return set;
+}
+
+}  // namespace chardata

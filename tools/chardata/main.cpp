@@ -1,0 +1,113 @@
+// hanvelo_chardata: builds TESSAVIR.DAT, TESSAVIR.CHR and TESSAVIR.SIM.
+//
+//   hanvelo_chardata --lessons FILE --pins FILE --strokes DIR --unihan FILE --out DIR
+//                    [--readings FILE] [--review DIR] [--layout]
+//
+// --readings writes the Unihan lines the readings were checked against (for the tests),
+// --review writes the contact sheets and the introduction pictures as PNG, --layout prints
+// which character occupies which records of the traditional stroke file.
+//
+// The files are written under temporary names and renamed once all three are complete; on any
+// error the message names the record, the character and the field, no data file is left in the
+// output folder, and the exit code is 1.
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+
+#include "chardata.h"
+
+namespace fs = std::filesystem;
+using namespace chardata;
+
+namespace {
+
+const char* const kFileNames[] = {"TESSAVIR.DAT", "TESSAVIR.CHR", "TESSAVIR.SIM"};
+
+void writeFile(const fs::path& path, const std::vector<uint8_t>& bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
+    out.close();
+    if (!out) throw BuildError(path.string() + ": cannot be written");
+}
+
+void removeOutputs(const fs::path& out) {
+    std::error_code ignored;
+    for (const char* name : kFileNames) {
+        fs::remove(out / name, ignored);
+        fs::remove(out / (std::string(name) + ".tmp"), ignored);
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::map<std::string, std::string> options;
+    bool printLayout = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--layout") {
+            printLayout = true;
+        } else if (arg.rfind("--", 0) == 0 && i + 1 < argc) {
+            options[arg.substr(2)] = argv[++i];
+        } else {
+            std::cerr << "hanvelo_chardata: unexpected argument " << arg << "\n";
+            return 2;
+        }
+    }
+    for (const char* required : {"lessons", "pins", "strokes", "unihan", "out"}) {
+        if (!options.count(required)) {
+            std::cerr << "hanvelo_chardata: --" << required << " missing\n";
+            return 2;
+        }
+    }
+    const fs::path out = options["out"];
+    try {
+        if (!fs::is_directory(options["strokes"])) {
+            throw BuildError(options["strokes"] +
+                             ": stroke data missing; run `npm ci` in the source folder");
+        }
+        const auto entries = readLessonTable(options["lessons"]);
+        const auto pins = readPins(options["pins"]);
+        std::set<char32_t> wanted;
+        for (const auto& e : entries) {
+            wanted.insert(e.traditional);
+            if (e.simplified) wanted.insert(e.simplified);
+        }
+        const Unihan unihan(options["unihan"], wanted);
+        checkReadings(entries, unihan);
+        StrokeData strokes(options["strokes"]);
+        const DataSet set = buildDataSet(entries, pins, strokes);
+
+        fs::create_directories(out);
+        const std::vector<uint8_t>* contents[] = {&set.characterFile, &set.traditionalFile,
+                                                  &set.simplifiedFile};
+        for (int k = 0; k < 3; ++k)
+            writeFile(out / (std::string(kFileNames[k]) + ".tmp"), *contents[k]);
+        if (options.count("readings")) {
+            std::ofstream lines(options["readings"], std::ios::trunc);
+            for (const auto& line : unihan.sourceLines()) lines << line << "\n";
+            if (!lines) throw BuildError(options["readings"] + ": cannot be written");
+        }
+        if (options.count("review")) {
+            fs::create_directories(options["review"]);
+            writeContactSheets(options["review"], entries, strokes);
+            writeIntroPictures(options["review"], set.traditionalFile);
+        }
+        for (const char* name : kFileNames)
+            fs::rename(out / (std::string(name) + ".tmp"), out / name);
+        if (printLayout) {
+            for (const auto& run : set.traditionalRuns) {
+                std::cout << run.record << "\t" << run.record + run.strokes - 1 << "\t"
+                          << utf8(run.character) << "\t" << (run.pinned ? "pinned " : "")
+                          << (run.lesson ? "lesson" : "filler") << "\n";
+            }
+        }
+    } catch (const std::exception& e) {
+        removeOutputs(out);
+        std::cerr << "hanvelo_chardata: " << e.what() << "\n";
+        return 1;
+    }
+    return 0;
+}

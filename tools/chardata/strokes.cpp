@@ -1,0 +1,302 @@
+// Stroke pictures and paths from hanzi-writer-data: one JSON file per character with the
+// outline of every stroke ("strokes", SVG paths) and its median ("medians", point lists), both
+// in a 1024 box with y upward and the top at 900. A cell of the 64 x 64 grid is 16 x 16 units,
+// row 0 at the top.
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "chardata.h"
+
+namespace chardata {
+
+namespace {
+
+constexpr double kUnitsPerCell = 16.0;
+constexpr double kTop = 900.0;
+constexpr int kSamples = 8;                 // samples per cell and axis for the coverage test
+constexpr int kCurveSegments = 16;          // line segments per Bézier curve
+constexpr double kPointSpacing = 5;         // cells between path points
+constexpr double kCornerAngle = 35;         // degrees of direction change kept as a corner
+constexpr double kSimplifyTolerance = 1.0;  // cells
+constexpr double kFlickLength = 2.5;        // cells: entry and exit flicks of the brush
+
+struct Vec {
+    double x, y;
+};
+
+Vec toCells(double x, double y) {
+    return {x / kUnitsPerCell, (kTop - y) / kUnitsPerCell};
+}
+
+// Closed polygons of an outline, in cell units.
+std::vector<std::vector<Vec>> parseOutline(const std::string& svg) {
+    std::vector<std::vector<Vec>> polygons;
+    std::istringstream in(svg);
+    std::string token;
+    std::vector<Vec> current;
+    Vec pen{0, 0};
+    auto number = [&]() {
+        std::string t;
+        if (!(in >> t)) throw BuildError("outline ends in the middle of a command");
+        return std::stod(t);
+    };
+    auto point = [&]() {
+        const double x = number();
+        const double y = number();
+        return toCells(x, y);
+    };
+    auto close = [&]() {
+        if (current.size() >= 3) polygons.push_back(current);
+        current.clear();
+    };
+    while (in >> token) {
+        if (token == "M") {
+            close();
+            pen = point();
+            current.push_back(pen);
+        } else if (token == "L") {
+            pen = point();
+            current.push_back(pen);
+        } else if (token == "Q") {
+            const Vec c = point(), end = point();
+            for (int k = 1; k <= kCurveSegments; ++k) {
+                const double t = static_cast<double>(k) / kCurveSegments, u = 1 - t;
+                current.push_back({u * u * pen.x + 2 * u * t * c.x + t * t * end.x,
+                                   u * u * pen.y + 2 * u * t * c.y + t * t * end.y});
+            }
+            pen = end;
+        } else if (token == "C") {
+            const Vec c1 = point(), c2 = point(), end = point();
+            for (int k = 1; k <= kCurveSegments; ++k) {
+                const double t = static_cast<double>(k) / kCurveSegments, u = 1 - t;
+                current.push_back({u * u * u * pen.x + 3 * u * u * t * c1.x + 3 * u * t * t * c2.x +
+                                       t * t * t * end.x,
+                                   u * u * u * pen.y + 3 * u * u * t * c1.y + 3 * u * t * t * c2.y +
+                                       t * t * t * end.y});
+            }
+            pen = end;
+        } else if (token == "Z") {
+            close();
+        } else {
+            throw BuildError("outline command \"" + token + "\" not understood");
+        }
+    }
+    close();
+    return polygons;
+}
+
+double length(Vec a, Vec b) {
+    return std::hypot(b.x - a.x, b.y - a.y);
+}
+
+// Indices of the vertices that a Douglas-Peucker simplification keeps.
+void simplify(const std::vector<Vec>& p, std::size_t first, std::size_t last,
+              std::vector<std::size_t>& kept) {
+    double worst = 0;
+    std::size_t at = first;
+    const double dx = p[last].x - p[first].x, dy = p[last].y - p[first].y;
+    const double chord = std::max(std::hypot(dx, dy), 1e-9);
+    for (std::size_t i = first + 1; i < last; ++i) {
+        const double d = std::abs(dx * (p[first].y - p[i].y) - dy * (p[first].x - p[i].x)) / chord;
+        if (d > worst) {
+            worst = d;
+            at = i;
+        }
+    }
+    if (worst > kSimplifyTolerance) {
+        simplify(p, first, at, kept);
+        kept.push_back(at);
+        simplify(p, at, last, kept);
+    }
+}
+
+double turn(Vec a, Vec b, Vec c) {
+    const double ux = b.x - a.x, uy = b.y - a.y, vx = c.x - b.x, vy = c.y - b.y;
+    return std::abs(std::atan2(ux * vy - uy * vx, ux * vx + uy * vy)) * 180.0 / M_PI;
+}
+
+// The point at arc length s along the polyline (cumulative lengths in cum).
+Vec along(const std::vector<Vec>& p, const std::vector<double>& cum, double s) {
+    auto it = std::upper_bound(cum.begin(), cum.end(), s);
+    std::size_t i = it == cum.begin() ? 0 : static_cast<std::size_t>(it - cum.begin()) - 1;
+    if (i + 1 >= p.size()) return p.back();
+    const double span = cum[i + 1] - cum[i];
+    const double t = span > 0 ? (s - cum[i]) / span : 0;
+    return {p[i].x + t * (p[i + 1].x - p[i].x), p[i].y + t * (p[i + 1].y - p[i].y)};
+}
+
+int cellOf(double v) {
+    return std::clamp(static_cast<int>(std::floor(v)), 0, 63);
+}
+
+}  // namespace
+
+bool bitmapCell(const std::array<uint8_t, 512>& bitmap, int x, int y) {
+    if (x < 0 || x > 63 || y < 0 || y > 63) return false;
+    return bitmap[(x / 8) * 64 + y] & (1 << (x % 8));
+}
+
+void setBitmapCell(std::array<uint8_t, 512>& bitmap, int x, int y) {
+    if (x < 0 || x > 63 || y < 0 || y > 63) return;
+    bitmap[(x / 8) * 64 + y] |= static_cast<uint8_t>(1 << (x % 8));
+}
+
+std::array<uint8_t, 512> rasterizeOutline(const std::string& svg) {
+    const auto polygons = parseOutline(svg);
+    std::array<int, 64 * 64> covered{};
+    std::vector<std::pair<double, int>> crossings;
+    for (int row = 0; row < 64 * kSamples; ++row) {
+        const double y = (row + 0.5) / kSamples;
+        crossings.clear();
+        for (const auto& poly : polygons) {
+            for (std::size_t i = 0; i < poly.size(); ++i) {
+                const Vec a = poly[i], b = poly[(i + 1) % poly.size()];
+                if ((a.y <= y) == (b.y <= y)) continue;
+                const double x = a.x + (y - a.y) * (b.x - a.x) / (b.y - a.y);
+                crossings.emplace_back(x, b.y > a.y ? 1 : -1);
+            }
+        }
+        std::sort(crossings.begin(), crossings.end());
+        int winding = 0;
+        for (std::size_t i = 0; i + 1 < crossings.size(); ++i) {
+            winding += crossings[i].second;
+            if (winding == 0) continue;
+            // Samples whose centre lies in [x0, x1) are inside (non-zero winding).
+            const double x0 = crossings[i].first, x1 = crossings[i + 1].first;
+            const int first = std::max(0, static_cast<int>(std::ceil(x0 * kSamples - 0.5)));
+            const int last =
+                std::min(64 * kSamples - 1, static_cast<int>(std::ceil(x1 * kSamples - 0.5)) - 1);
+            for (int s = first; s <= last; ++s) ++covered[(row / kSamples) * 64 + s / kSamples];
+        }
+    }
+    std::array<uint8_t, 512> bitmap{};
+    for (int y = 0; y < 64; ++y) {
+        for (int x = 0; x < 64; ++x) {
+            if (2 * covered[y * 64 + x] >= kSamples * kSamples) setBitmapCell(bitmap, x, y);
+        }
+    }
+    return bitmap;
+}
+
+std::vector<std::array<int, 2>> resampleMedian(const std::vector<CellPoint>& median) {
+    std::vector<Vec> p;
+    for (const auto& m : median) {
+        if (p.empty() || length(p.back(), {m.x, m.y}) > 1e-9) p.push_back({m.x, m.y});
+    }
+    if (p.empty()) return {};
+    std::vector<double> cum(p.size(), 0);
+    for (std::size_t i = 1; i < p.size(); ++i) cum[i] = cum[i - 1] + length(p[i - 1], p[i]);
+
+    // Corners: the vertices of the simplified median where the direction turns far enough,
+    // except the little flicks with which the brush enters and leaves a stroke.
+    std::vector<std::size_t> vertices{0};
+    if (p.size() > 1) {
+        simplify(p, 0, p.size() - 1, vertices);
+        vertices.push_back(p.size() - 1);
+    }
+    std::vector<std::size_t> keys{0};
+    for (std::size_t k = 1; k + 1 < vertices.size(); ++k) {
+        const Vec a = p[vertices[k - 1]], b = p[vertices[k]], c = p[vertices[k + 1]];
+        const bool flick = (k == 1 && length(a, b) < kFlickLength) ||
+                           (k + 2 == vertices.size() && length(b, c) < kFlickLength);
+        if (!flick && turn(a, b, c) >= kCornerAngle) keys.push_back(vertices[k]);
+    }
+    if (p.size() > 1) keys.push_back(p.size() - 1);
+
+    std::vector<std::array<int, 2>> path;
+    for (double spacing = kPointSpacing;; spacing += 1) {
+        std::vector<Vec> points{p[0]};
+        for (std::size_t k = 1; k < keys.size(); ++k) {
+            const double s0 = cum[keys[k - 1]], s1 = cum[keys[k]];
+            const int pieces = std::max(1, static_cast<int>(std::lround((s1 - s0) / spacing)));
+            for (int j = 1; j < pieces; ++j)
+                points.push_back(along(p, cum, s0 + (s1 - s0) * j / pieces));
+            points.push_back(p[keys[k]]);
+        }
+        path.clear();
+        for (const Vec& v : points) {
+            const std::array<int, 2> cell{cellOf(v.x), cellOf(v.y)};
+            if (path.empty() || path.back() != cell) path.push_back(cell);
+        }
+        if (path.size() <= 39) break;
+    }
+    if (path.size() == 1) {
+        // A dot within one cell: the second point one cell on in the median's direction.
+        const Vec d{p.back().x - p.front().x, p.back().y - p.front().y};
+        auto step = [](double v) { return v > 0 ? 1 : v < 0 ? -1 : 0; };
+        std::array<int, 2> next{path[0][0] + step(d.x), path[0][1] + step(d.y)};
+        if (next == path[0]) next[1] += 1;
+        next = {std::clamp(next[0], 0, 63), std::clamp(next[1], 0, 63)};
+        if (next == path[0]) next[1] = path[0][1] - 1;
+        path.push_back(next);
+    }
+    return path;
+}
+
+bool StrokeData::has(char32_t c) const {
+    return std::filesystem::exists(dir_ + "/" + utf8(c) + ".json");
+}
+
+const Glyph& StrokeData::glyph(char32_t c) {
+    if (auto it = cache_.find(c); it != cache_.end()) return it->second;
+    const std::string path = dir_ + "/" + utf8(c) + ".json";
+    std::ifstream in(path);
+    if (!in) throw BuildError(utf8(c) + ": not in the stroke data (" + path + ")");
+    Glyph glyph;
+    glyph.character = c;
+    try {
+        const auto json = nlohmann::json::parse(in);
+        const auto& outlines = json.at("strokes");
+        const auto& medians = json.at("medians");
+        if (outlines.size() != medians.size() || outlines.empty()) {
+            throw BuildError(utf8(c) + ": outlines and medians do not match in " + path);
+        }
+        for (std::size_t k = 0; k < outlines.size(); ++k) {
+            Stroke stroke;
+            for (const auto& point : medians[k]) {
+                const Vec v = toCells(point.at(0).get<double>(), point.at(1).get<double>());
+                stroke.median.push_back({v.x, v.y});
+            }
+            if (stroke.median.empty()) throw BuildError(utf8(c) + ": empty median in " + path);
+            stroke.bitmap = rasterizeOutline(outlines[k].get<std::string>());
+            // Cells the median passes through are always set, so thin strokes never vanish.
+            for (std::size_t i = 0; i < stroke.median.size(); ++i) {
+                const CellPoint a = stroke.median[i];
+                const CellPoint b = stroke.median[i + 1 < stroke.median.size() ? i + 1 : i];
+                const int steps = 1 + static_cast<int>(std::hypot(b.x - a.x, b.y - a.y) * 10);
+                for (int s = 0; s <= steps; ++s) {
+                    const double t = static_cast<double>(s) / steps;
+                    setBitmapCell(stroke.bitmap, cellOf(a.x + t * (b.x - a.x)),
+                                  cellOf(a.y + t * (b.y - a.y)));
+                }
+            }
+            stroke.path = resampleMedian(stroke.median);
+            glyph.strokes.push_back(std::move(stroke));
+        }
+    } catch (const nlohmann::json::exception& e) {
+        throw BuildError(utf8(c) + ": unreadable stroke data " + path + ": " + e.what());
+    }
+    return cache_.emplace(c, std::move(glyph)).first->second;
+}
+
+int StrokeData::strokeCount(char32_t c) {
+    return static_cast<int>(glyph(c).strokes.size());
+}
+
+std::vector<char32_t> StrokeData::characters() const {
+    std::vector<char32_t> out;
+    for (const auto& file : std::filesystem::directory_iterator(dir_)) {
+        const auto name = file.path().filename().string();
+        if (name.size() < 6 || name.substr(name.size() - 5) != ".json") continue;
+        const char32_t c = singleCharacter(name.substr(0, name.size() - 5));
+        if (c >= 0x4E00 && c <= 0x9FFF) out.push_back(c);
+    }
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+}  // namespace chardata

@@ -1,0 +1,252 @@
+// Readings from the Unicode Unihan database (Unihan_Readings.txt, bzip2-compressed as Debian
+// ships it) and their conversion to the notation of the character file: Pinyin with the tone
+// as a mark character after the syllable, Cantonese as Yale converted from Jyutping.
+#include <bzlib.h>
+
+#include <cstdio>
+#include <memory>
+#include <sstream>
+
+#include "chardata.h"
+#include "platform/cp437.h"
+
+namespace chardata {
+
+namespace {
+
+constexpr const char* kToneMarks[] = {"", "-", "/", "v", "\\"};
+
+struct ToneVowel {
+    char32_t code;
+    const char* base;
+    int tone;
+};
+
+constexpr ToneVowel kToneVowels[] = {
+    {U'ā', "a", 1},
+    {U'á', "a", 2},
+    {U'ǎ', "a", 3},
+    {U'à', "a", 4},
+    {U'ē', "e", 1},
+    {U'é', "e", 2},
+    {U'ě', "e", 3},
+    {U'è', "e", 4},
+    {U'ī', "i", 1},
+    {U'í', "i", 2},
+    {U'ǐ', "i", 3},
+    {U'ì', "i", 4},
+    {U'ō', "o", 1},
+    {U'ó', "o", 2},
+    {U'ǒ', "o", 3},
+    {U'ò', "o", 4},
+    {U'ū', "u", 1},
+    {U'ú', "u", 2},
+    {U'ǔ', "u", 3},
+    {U'ù', "u", 4},
+    {U'ǖ', "ü", 1},
+    {U'ǘ', "ü", 2},
+    {U'ǚ', "ü", 3},
+    {U'ǜ', "ü", 4},
+    {U'ü', "ü", 0},
+    {U'ê', "e", 0},
+    {U'ḿ', "m", 2},
+    {U'ń', "n", 2},
+    {U'ň', "n", 3},
+    {U'ǹ', "n", 4},
+    // Combining marks after a plain letter (as in ê̄).
+    {0x0304, "", 1},
+    {0x0301, "", 2},
+    {0x030C, "", 3},
+    {0x0300, "", 4},
+};
+
+bool isVowel(char c) {
+    return c == 'a' || c == 'e' || c == 'i' || c == 'o' || c == 'u';
+}
+
+std::string readBzip2(const std::string& path) {
+    std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(path.c_str(), "rb"), &std::fclose);
+    if (!file) throw BuildError(path + ": cannot be read (Debian package unicode-data)");
+    std::string text;
+    int error = BZ_OK;
+    BZFILE* bz = BZ2_bzReadOpen(&error, file.get(), 0, 0, nullptr, 0);
+    char buffer[1 << 16];
+    while (error == BZ_OK) {
+        const int n = BZ2_bzRead(&error, bz, buffer, sizeof buffer);
+        if (error == BZ_OK || error == BZ_STREAM_END) text.append(buffer, n);
+    }
+    BZ2_bzReadClose(nullptr, bz);
+    if (error != BZ_STREAM_END) throw BuildError(path + ": damaged bzip2 data");
+    return text;
+}
+
+// The syllables of one Unihan value: "zhōng" (kMandarin), "10028.100:zhōng,zhòng"
+// (kHanyuPinyin), "0121.041:cháng 1456.021:zhǎng" (kXHC1983), "zung1" (kCantonese).
+std::vector<std::string> syllables(const std::string& value) {
+    std::vector<std::string> out;
+    std::istringstream words(value);
+    std::string word;
+    while (words >> word) {
+        const auto colon = word.find(':');
+        if (colon != std::string::npos) word = word.substr(colon + 1);
+        std::istringstream parts(word);
+        std::string part;
+        while (std::getline(parts, part, ',')) {
+            if (!part.empty()) out.push_back(part);
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+std::string pinyinToFile(const std::string& syllable) {
+    std::string letters;
+    int tone = 0;
+    std::size_t i = 0;
+    while (i < syllable.size()) {
+        const char32_t c = cp437::decodeUtf8(syllable, i);
+        if (c >= 'a' && c <= 'z') {
+            letters.push_back(static_cast<char>(c));
+            continue;
+        }
+        if (c >= 'A' && c <= 'Z') {
+            letters.push_back(static_cast<char>(c - 'A' + 'a'));
+            continue;
+        }
+        bool known = false;
+        for (const auto& v : kToneVowels) {
+            if (v.code == c) {
+                letters += v.base;
+                if (v.tone) tone = v.tone;
+                known = true;
+            }
+        }
+        if (!known) return "";
+    }
+    return letters.empty() ? "" : letters + kToneMarks[tone];
+}
+
+std::string jyutpingToYale(const std::string& syllable) {
+    if (syllable.size() < 2) return "";
+    const char toneDigit = syllable.back();
+    if (toneDigit < '1' || toneDigit > '6') return "";
+    std::string body = syllable.substr(0, syllable.size() - 1);
+    for (char c : body) {
+        if (c < 'a' || c > 'z') return "";
+    }
+    std::string initial, final;
+    const bool syllabic = body == "m" || body == "ng" || body == "hm" || body == "hng";
+    if (syllabic) {
+        initial = body;
+    } else {
+        for (const char* candidate : {"gw", "kw", "ng", "b", "p", "m", "f", "d", "t", "n", "l", "g",
+                                      "k", "h", "w", "z", "c", "s", "j"}) {
+            const std::string s = candidate;
+            if (body.compare(0, s.size(), s) == 0 && body.size() > s.size()) {
+                initial = s;
+                break;
+            }
+        }
+        final = body.substr(initial.size());
+        if (initial == "z")
+            initial = "j";
+        else if (initial == "c")
+            initial = "ch";
+        else if (initial == "j")
+            initial = final.compare(0, 2, "yu") == 0 ? "" : "y";
+        if (final == "aa")
+            final = "a";
+        else if (final.compare(0, 2, "oe") == 0 || final.compare(0, 2, "eo") == 0)
+            final = "eu" + final.substr(2);
+    }
+    std::string yale = initial + final;
+    const int tone = toneDigit - '0';
+    if (tone >= 4) {
+        // The low tones write "h" after the vowels (after the whole syllable when it has none).
+        std::size_t at = yale.size();
+        for (std::size_t k = yale.size(); k > 0; --k) {
+            if (isVowel(yale[k - 1])) {
+                at = k;
+                break;
+            }
+        }
+        yale.insert(at, "h");
+    }
+    constexpr const char* kYaleMarks[] = {"", "-", "/", "", "\\", "/", ""};
+    return yale + kYaleMarks[tone];
+}
+
+Unihan::Unihan(const std::string& bz2Path, const std::set<char32_t>& wanted) {
+    std::istringstream text(readBzip2(bz2Path));
+    std::string line;
+    while (std::getline(text, line)) {
+        if (line.compare(0, 2, "U+") != 0) continue;
+        const auto tab1 = line.find('\t');
+        const auto tab2 = line.find('\t', tab1 + 1);
+        if (tab1 == std::string::npos || tab2 == std::string::npos) continue;
+        const auto c = static_cast<char32_t>(std::stoul(line.substr(2, tab1 - 2), nullptr, 16));
+        if (!wanted.count(c)) continue;
+        const std::string field = line.substr(tab1 + 1, tab2 - tab1 - 1);
+        const std::string value = line.substr(tab2 + 1);
+        auto& r = readings_[c];
+        if (field == "kMandarin" || field == "kHanyuPinyin" || field == "kXHC1983") {
+            for (const auto& s : syllables(value)) {
+                const auto converted = pinyinToFile(s);
+                if (!converted.empty()) r.mandarin.insert(converted);
+            }
+        } else if (field == "kCantonese") {
+            for (const auto& s : syllables(value)) {
+                const auto converted = jyutpingToYale(s);
+                if (!converted.empty()) r.cantonese.insert(converted);
+            }
+        } else {
+            continue;
+        }
+        lines_.insert(line);
+    }
+}
+
+const Readings& Unihan::readings(char32_t c) const {
+    static const Readings none;
+    const auto it = readings_.find(c);
+    return it == readings_.end() ? none : it->second;
+}
+
+std::vector<std::string> Unihan::sourceLines() const {
+    return {lines_.begin(), lines_.end()};
+}
+
+void checkReadings(const std::vector<Entry>& entries, const Unihan& unihan) {
+    auto join = [](const std::set<std::string>& s) {
+        std::string out;
+        for (const auto& r : s) out += (out.empty() ? "" : " ") + r;
+        return out.empty() ? std::string("none") : out;
+    };
+    for (const auto& entry : entries) {
+        for (const bool cantonese : {false, true}) {
+            const auto& list = cantonese ? entry.cantonese : entry.mandarin;
+            std::set<std::string> seen;
+            for (const auto& reading : list) {
+                const bool starred = reading[0] == '*';
+                const std::string syllable = starred ? reading.substr(1) : reading;
+                const char32_t c =
+                    starred && entry.simplified ? entry.simplified : entry.traditional;
+                const auto& given =
+                    cantonese ? unihan.readings(c).cantonese : unihan.readings(c).mandarin;
+                const std::string field = cantonese ? "cantonese" : "mandarin";
+                if (!seen.insert(syllable).second) {
+                    throw BuildError(where(entry) + ", " + field + ": \"" + reading +
+                                     "\" written twice");
+                }
+                if (!given.count(syllable)) {
+                    throw BuildError(where(entry) + ", " + field + ": \"" + reading +
+                                     "\" is not a reading Unihan gives for " + utf8(c) +
+                                     " (Unihan: " + join(given) + ")");
+                }
+            }
+        }
+    }
+}
+
+}  // namespace chardata
