@@ -272,12 +272,12 @@ constexpr TextLine kAcknowledgements[] = {
     {10, 96, "                   Acknowledgements"_cp},
     {10, 128, "Our thanks to the Make Me a Hanzi project for the stroke data of the"_cp},
     {10, 144, "characters, used as packaged in hanzi-writer-data under the Arphic"_cp},
-    {10, 160, "Public License, and to everyone who made these data freely available."_cp},
-    {10, 192, "The Hershey Fonts were originally created by Dr. A. V. Hershey at the"_cp},
-    {10, 208, "U. S. National Bureau of Standards; font data format by James Hurt."_cp},
-    {10, 240, "The Mandarin and Cantonese readings follow the Unihan database of the"_cp},
-    {10, 256, "Unicode Consortium, to whom we owe our thanks for the reading data."_cp},
-    {10, 272, "The German meanings were written for this edition."_cp},
+    {10, 160, "Public License, and to Arphic Technology, whose fonts they come from."_cp},
+    {10, 192, "Fonts: the Hershey Fonts, created by Dr. A. V. Hershey at the U. S."_cp},
+    {10, 208, "National Bureau of Standards; format by James Hurt, Cognition, Inc."_cp},
+    {10, 240, "The Mandarin and Cantonese readings follow the Unihan database of"_cp},
+    {10, 256, "the Unicode Consortium, whom we thank for these data. The German"_cp},
+    {10, 272, "meanings were written for this edition."_cp},
 };
 constexpr Section kPage5[] = {
     {kAcknowledgements},

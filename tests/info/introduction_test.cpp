@@ -1,0 +1,187 @@
+// The introduction pages driven through the scripted host: the page sequence with Esc, the
+// blinking warning of page 3 on the BIOS clock, and keys typed while a page draws.
+#include "info/introduction.h"
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "info/pages_support.h"
+#include "platform/graphics.h"
+
+using namespace pages_test;
+
+namespace {
+
+// The stroke file is empty: every panel shows its frame only, so the pages can be told apart
+// by the frames of their panels.
+class IntroductionTest : public SmallDataSetTest {
+  protected:
+    void SetUp() override {
+        SmallDataSetTest::SetUp();
+        openDataSet({FixtureCharacter{"ren\\", "yahn\\", {}, {}, {}}});
+    }
+};
+
+// A 66 x 66 panel frame with its top-left corner at (x, y).
+bool framedAt(const Frame& f, int x, int y) {
+    for (int k = 0; k <= 65; ++k) {
+        if (pixelAt(f, x + k, y) != BLACK || pixelAt(f, x + k, y + 65) != BLACK) return false;
+        if (pixelAt(f, x, y + k) != BLACK || pixelAt(f, x + 65, y + k) != BLACK) return false;
+    }
+    return true;
+}
+
+// Which page the screen shows, by a panel only that page has; 5 for the page without panels
+// whose heading stands at y = 96; 0 for anything else.
+int pageShown(const Frame& f) {
+    struct Mark {
+        int page, x, y;
+    };
+    constexpr Mark kMarks[] = {{1, 125, 390}, {2, 390, 34}, {3, 20, 84}, {4, 20, 105}};
+    int page = 0;
+    for (const Mark& m : kMarks) {
+        if (!framedAt(f, m.x, m.y)) continue;
+        if (page != 0) return 0;
+        page = m.page;
+    }
+    if (page == 0 && countInk(f, 0, 96, 639, 106) > 0 && countInk(f, 0, 0, 639, 90) == 0) page = 5;
+    return page;
+}
+
+bool warningRed(const Frame& f) {
+    return countColour(f, 10, 432, 300, 460, LIGHTRED) > 0;
+}
+
+constexpr uint64_t kPagePitchMs = 2000;  // page 3 holds its warning a full second
+
+// Turns `turns` pages with a key each, the first at firstMs, kPagePitchMs apart; returns the
+// time of the next turn.
+uint64_t turnPages(ScriptedHost& host, int turns, uint64_t firstMs) {
+    for (int i = 0; i < turns; ++i) host.at(firstMs + kPagePitchMs * i).key(' ');
+    return firstMs + kPagePitchMs * turns;
+}
+
+struct LeaveCase {
+    int page;
+    int input;  // a key byte, or -1 for a click
+};
+
+void PrintTo(const LeaveCase& c, std::ostream* os) {
+    *os << "page " << c.page << (c.input < 0 ? ", click" : ", key ") << (c.input < 0 ? 0 : c.input);
+}
+
+class IntroductionLeaveTest : public IntroductionTest,
+                              public ::testing::WithParamInterface<LeaveCase> {};
+
+// Esc on pages 1 to 4, and any input on page 5, returns at once without showing more pages.
+TEST_P(IntroductionLeaveTest, ReturnsAtOnceFromThePage) {
+    const LeaveCase& c = GetParam();
+    const uint64_t leaveAt = turnPages(host, c.page - 1, 100);
+    int shownBefore = 0;
+    host.at(leaveAt - 10).call([&shownBefore] { shownBefore = pageShown(snapshot()); });
+    host.at(leaveAt);
+    if (c.input < 0) {
+        host.click(300, 300);
+    } else {
+        host.key(c.input);
+    }
+    showIntroduction();
+
+    EXPECT_EQ(shownBefore, c.page);
+    EXPECT_EQ(pageShown(snapshot()), c.page);
+    EXPECT_TRUE(host.scriptDone());
+    EXPECT_LT(host.nowUs(), (leaveAt + 100) * 1000);
+    EXPECT_EQ(host.keysQueued(), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Pages, IntroductionLeaveTest,
+                         ::testing::Values(LeaveCase{1, 27}, LeaveCase{2, 27}, LeaveCase{3, 27},
+                                           LeaveCase{4, 27}, LeaveCase{5, 'a'}, LeaveCase{5, -1}));
+
+// On page 3 a click, an ordinary key or an extended key leads to page 4; the second byte of an
+// extended key does not turn page 4 as well.
+TEST_F(IntroductionTest, PageThreeGoesOnWithAClickOrAKey) {
+    struct Input {
+        const char* name;
+        int kind;  // 0 click, 1 key, 2 extended key
+    };
+    for (const Input input : {Input{"click", 0}, Input{"key", 1}, Input{"F1", 2}}) {
+        SCOPED_TRACE(input.name);
+        const uint64_t start = host.cursorMs() + 100;
+        const uint64_t onPage3 = turnPages(host, 2, start);
+        host.at(onPage3);
+        if (input.kind == 0) host.click(300, 300);
+        if (input.kind == 1) host.key('x');
+        if (input.kind == 2) host.extendedKey(59);
+        int shown = 0;
+        host.at(onPage3 + 500).call([&shown] { shown = pageShown(snapshot()); });
+        host.at(onPage3 + 600).key(27);
+        showIntroduction();
+        EXPECT_EQ(shown, 4);
+        EXPECT_EQ(pageShown(snapshot()), 4);
+    }
+}
+
+// A key typed while page 1 draws is discarded: the page waits for the next one.
+TEST_F(IntroductionTest, KeysTypedWhileAPageDrawsAreDiscarded) {
+    host.at(0).key('x').key(27);
+    std::vector<int> shown;
+    host.at(100).call([&shown] { shown.push_back(pageShown(snapshot())); });
+    host.at(200).key(27);
+    showIntroduction();
+    EXPECT_EQ(shown, std::vector<int>{1});
+    EXPECT_TRUE(host.scriptDone());
+}
+
+// The warning is red from the moment it is drawn and for at least a second, whatever the phase
+// of the 72-tick cycle; afterwards it vanishes for 12 ticks (about 0.66 s) and comes back.
+TEST_F(IntroductionTest, WarningOfPageThreeIsRedForASecondBeforeItFirstBlinks) {
+    constexpr uint64_t kSampleMs = 20;
+    constexpr uint64_t kWatchMs = 6000;
+    for (uint64_t phase = 0; phase < 4000; phase += 200) {
+        SCOPED_TRACE("page 3 starts " + std::to_string(phase) + " ms into the run");
+        const uint64_t start = host.cursorMs() + 100;
+        const uint64_t page3 = turnPages(host, 2, start + phase) - kPagePitchMs;
+        std::vector<std::pair<uint64_t, bool>> samples;
+        for (uint64_t t = kSampleMs; t <= kWatchMs; t += kSampleMs) {
+            host.at(page3 + t).call(
+                [&samples, t] { samples.emplace_back(t, warningRed(snapshot())); });
+        }
+        host.at(page3 + kWatchMs + 10).key(27);
+        showIntroduction();
+
+        ASSERT_EQ(samples.size(), kWatchMs / kSampleMs);
+        uint64_t vanished = 0, back = 0;
+        for (auto [t, red] : samples) {
+            if (t <= 1000) {
+                EXPECT_TRUE(red) << t << " ms after page 3 appeared";
+            }
+            if (!red && vanished == 0) vanished = t;
+            if (red && vanished != 0 && back == 0) back = t;
+        }
+        ASSERT_NE(vanished, 0u) << "the warning never blinked";
+        ASSERT_NE(back, 0u) << "the warning did not come back";
+        EXPECT_GE(back - vanished, 600u);
+        EXPECT_LE(back - vanished, 720u);
+    }
+}
+
+// Every line of text on the five pages ends within the screen.
+TEST_F(IntroductionTest, NoTextRunsOffTheRightEdge) {
+    std::vector<Frame> pages;
+    for (int i = 0; i < 5; ++i) {
+        host.at(1500 + kPagePitchMs * i).call([&pages] { pages.push_back(snapshot()); });
+        host.at(1600 + kPagePitchMs * i).key(' ');
+    }
+    showIntroduction();
+    ASSERT_EQ(pages.size(), 5u);
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_EQ(pageShown(pages[i]), i + 1);
+        EXPECT_EQ(countInk(pages[i], 634, 0, 639, 479), 0) << "page " << i + 1;
+    }
+}
+
+}  // namespace
