@@ -8,8 +8,8 @@
 const Screens& programScreens() {
     static const Screens screens{
         .title = titleScreen,
-        .introduction = nullptr,
-        .technicalNotes = nullptr,
+        .introduction = showIntroduction,
+        .technicalNotes = showTechnicalNotes,
         .lessonMenu = runLessonMenu,
     };
     return screens;
