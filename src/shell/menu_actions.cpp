@@ -1,9 +1,11 @@
 // The exercises behind the lesson menu's buttons; each owner fills in its entry.
 #include "shell/menu_actions.h"
 
+#include "exercises/replay.h"
+
 MenuActions menuActions{
     .drawingExercise = nullptr,
     .pronunciationExercise = nullptr,
     .meaningExercise = nullptr,
-    .exerciseReplay = nullptr,
+    .exerciseReplay = runExerciseReplay,
 };
