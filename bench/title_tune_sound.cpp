@@ -1,11 +1,11 @@
-// bench_title_tune_sound <recording> [sample rate]
+// bench_title_tune_sound <recording> [sample rate] [-v]
 //
 // Measures the start-up tunes in a recording of the real program's speaker (SDL's disk audio
 // driver: signed 16-bit little-endian mono samples, 48 000 a second unless told otherwise) against
 // the schedule their notation gives: every note's pitch, length and onset, every gap and rest.
 // The schedule comes from the music interpreter run on a clock that only its waits move.
-// Prints one line per tune heard and exits with 1 when a note or gap is off by more than 1 ms
-// or no complete tune was found.
+// Prints one line per tune heard (with -v also one line per note) and exits with 1 when a note or
+// gap is off by more than 1 ms or no complete tune was found.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -106,7 +106,9 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: %s <recording> [sample rate]\n", argv[0]);
         return 2;
     }
-    const double rate = argc > 2 ? std::stod(argv[2]) : 48000.0;
+    const bool verbose = std::string(argv[argc - 1]) == "-v";
+    const int args = verbose ? argc - 1 : argc;
+    const double rate = args > 2 ? std::stod(argv[2]) : 48000.0;
     std::ifstream in(argv[1], std::ios::binary);
     std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     std::vector<int16_t> samples(bytes.size() / 2);
@@ -156,6 +158,10 @@ int main(int argc, char** argv) {
                 (tune[n].startMs - tune[0].startMs) - (ref[n].startMs - ref[0].startMs);
             m.worstOnset = std::max(m.worstOnset, std::abs(onset));
             m.worstPitchHz = std::max(m.worstPitchHz, std::abs(tune[n].hz - ref[n].hz));
+            if (verbose) {
+                std::printf("  note %3zu: %7.2f Hz (%4.0f), %8.3f ms (%5.0f), onset %+8.3f ms\n", n,
+                            tune[n].hz, ref[n].hz, tune[n].lengthMs(), ref[n].lengthMs(), onset);
+            }
             if (n > 0) {
                 const double gap =
                     (tune[n].startMs - tune[n - 1].endMs) - (ref[n].startMs - ref[n - 1].endMs);
