@@ -47,6 +47,16 @@ inline int differingPixels(const Frame& a, const Frame& b, int x1, int y1, int x
     return n;
 }
 
+// Pixels inside the rectangle that are black in one frame and not in the other.
+inline int differingBlack(const Frame& a, const Frame& b, int x1, int y1, int x2, int y2) {
+    int n = 0;
+    for (int y = y1; y <= y2; ++y) {
+        for (int x = x1; x <= x2; ++x)
+            n += (pixelAt(a, x, y) == BLACK) != (pixelAt(b, x, y) == BLACK);
+    }
+    return n;
+}
+
 inline int countColour(const Frame& f, int x1, int y1, int x2, int y2, int colour) {
     int n = 0;
     for (int y = y1; y <= y2; ++y) {

@@ -1,9 +1,10 @@
-// The lesson-number prompt and the exercise menu, driven as a learner would through the scripted
-// host on a small data set of 150 records.
+// The lesson-number prompt and the exercise menu on the data set, driven as a learner would
+// through the scripted host.
 #include "shell/lesson_menu.h"
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -14,43 +15,26 @@
 #include "platform/cp437.h"
 #include "shell/menu_actions.h"
 #include "support/fixtures.h"
-#include "support/temp_data.h"
 #include "widgets/text.h"
 
 using namespace guided_test;
 
 namespace {
 
-class LessonMenuTest : public ScreenTest {
-  protected:
-    void SetUp() override {
-        ScreenTest::SetUp();
-        std::vector<FixtureCharacter> chars;
-        for (int i = 0; i < 150; ++i) {
-            FixtureCharacter c{
-                "r" + std::to_string(i), "a", {"x"}, {lineStroke(8, 20, 56, 20)}, {}};
-            if (i == 30) c.simplified = {lineStroke(32, 4, 32, 60)};
-            chars.push_back(c);
-        }
-        writeFixtureDataSet(folder, chars);
-        ASSERT_TRUE(openDataFiles());
-        settextstyle(SMALL_FONT, HORIZ_DIR, 6);
-        w = textwidth("4");
-        h = textheight("4");
-        c = h + 4;
-        savedActions = menuActions;
-    }
-    void TearDown() override {
-        menuActions = savedActions;
-        closeDataFiles();
-        ScreenTest::TearDown();
-    }
+// The menu's layout unit, the width and height of "4" in the small font at size 6, and the
+// places and pictures that follow from it.
+struct MenuLayout {
+    int w = 0, h = 0, c = 0;
 
+    static MenuLayout measure() {
+        settextstyle(SMALL_FONT, HORIZ_DIR, 6);
+        const int w = textwidth("4"), h = textheight("4");
+        return {w, h, h + 4};
+    }
     int left() const { return w + 10; }
     int row(int k) const { return (h + 12) * k; }
     // The centre of the box of the button in row k.
     ScriptedHost::Point box(int k) const { return {left() + 10, row(k) + 10}; }
-    void click(ScriptedHost::Point p) { host.click(p.first, p.second); }
     // The y of the range message: the line below the prompt, one line pitch further down.
     int messageY() const { return 7 * c + h + c; }
 
@@ -60,6 +44,9 @@ class LessonMenuTest : public ScreenTest {
             outTextBold(210, c, "LEKTION ");
             outTextBold(210 + textwidth("LEKTION "), c, number);
         });
+    }
+    int differsInHeading(const Frame& f, const char* number) const {
+        return differingPixels(f, expectedHeading(number), 150, 0, 639, 4 * c - 1);
     }
     Frame expectedMessage() const {
         return renderReference([&] {
@@ -71,18 +58,35 @@ class LessonMenuTest : public ScreenTest {
             outTextBoldHere(".");
         });
     }
-    Frame expectedLabel(int k, const char* label) const {
-        return renderReference([&] {
+    // Differing pixels between f and the label of the button in row k.
+    int differsInLabel(const Frame& f, int k, const char* label) const {
+        const Frame expected = renderReference([&] {
             settextstyle(DEFAULT_FONT, HORIZ_DIR, 1);
             outtextxy(left() + 20 + 3, row(k) + 6, label);
         });
-    }
-    int differsInLabel(const Frame& f, const Frame& expected, int k) const {
         return differingPixels(f, expected, left() + 21, row(k), 639, row(k) + 20);
     }
+};
 
-    TempFolder folder;
-    int w = 0, h = 0, c = 0;
+const char* const kToSimplified =
+    "Änderung des Ideogrammtyps (augenblicklich HERKÖMMLICHE SCHRIFT)"_cp;
+const char* const kToTraditional =
+    "Änderung des Ideogrammtyps (augenblicklich VEREINFACHTE DRUCKSCHRIFT)"_cp;
+
+class LessonMenuTest : public DataSetTest {
+  protected:
+    void SetUp() override {
+        DataSetTest::SetUp();
+        m = MenuLayout::measure();
+        savedActions = menuActions;
+    }
+    void TearDown() override {
+        menuActions = savedActions;
+        DataSetTest::TearDown();
+    }
+    void click(ScriptedHost::Point p) { host.click(p.first, p.second); }
+
+    MenuLayout m;
     MenuActions savedActions;
 };
 
@@ -94,8 +98,11 @@ TEST_F(LessonMenuTest, LessonThreeStartsAtRecordThirty) {
 
     EXPECT_EQ(currentRecordIndex, 30);
     EXPECT_EQ(lessonFirstRecord, 30);
-    EXPECT_STREQ(currentRecord.mandarin, "r30");
-    EXPECT_EQ(differingPixels(menu, expectedHeading("3"), 150, 0, 639, 4 * c - 1), 0);
+    // The lesson's first record was loaded.
+    const CharacterRecord loaded = currentRecord;
+    readRecord(30);
+    EXPECT_EQ(std::memcmp(&loaded, &currentRecord, sizeof loaded), 0);
+    EXPECT_EQ(m.differsInHeading(menu, "3"), 0);
     EXPECT_TRUE(tones(host).empty());
 }
 
@@ -116,8 +123,8 @@ TEST_F(LessonMenuTest, InputsOutsideTheRangeGiveTheToneAndTheMessage) {
 
     ASSERT_EQ(during.size(), inputs.size());
     ASSERT_EQ(after.size(), inputs.size());
-    const Frame message = expectedMessage();
-    const int y1 = messageY() - 2, y2 = messageY() + 2 * h;
+    const Frame message = m.expectedMessage();
+    const int y1 = m.messageY() - 2, y2 = m.messageY() + 2 * m.h;
     for (std::size_t i = 0; i < inputs.size(); ++i) {
         SCOPED_TRACE(inputs[i]);
         EXPECT_EQ(differingPixels(during[i], message, 0, y1, 639, y2), 0);
@@ -154,7 +161,7 @@ TEST_F(LessonMenuTest, AcceptedInputsAndTheHeadingAsTyped) {
     ASSERT_EQ(seen.size(), std::size(cases));
     for (std::size_t i = 0; i < std::size(cases); ++i)
         EXPECT_EQ(seen[i], cases[i].first) << cases[i].input;
-    EXPECT_EQ(differingPixels(menus[0], expectedHeading("03"), 150, 0, 639, 4 * c - 1), 0);
+    EXPECT_EQ(m.differsInHeading(menus[0], "03"), 0);
     EXPECT_TRUE(tones(host).empty());
 }
 
@@ -190,71 +197,49 @@ TEST_F(LessonMenuTest, MenuWidgetsStandAtTheirPlacesWithThePointerAtItsStart) {
     EXPECT_EQ(pointer, (ScriptedHost::Point{30, 50}));
     EXPECT_TRUE(pointerShown);
     for (int k : {4, 5, 6, 7, 8, 9, 11, 12, 14}) {
-        EXPECT_EQ(pixelAt(menu, left(), row(k)), BLACK) << k;
-        EXPECT_EQ(pixelAt(menu, left() + 20, row(k) + 20), BLACK) << k;
-        EXPECT_EQ(pixelAt(menu, left() + 10, row(k) + 10), LIGHTGRAY) << k;
-        EXPECT_EQ(pixelAt(menu, left() - 1, row(k) - 1), WHITE) << k;
+        EXPECT_EQ(pixelAt(menu, m.left(), m.row(k)), BLACK) << k;
+        EXPECT_EQ(pixelAt(menu, m.left() + 20, m.row(k) + 20), BLACK) << k;
+        EXPECT_EQ(pixelAt(menu, m.left() + 10, m.row(k) + 10), LIGHTGRAY) << k;
+        EXPECT_EQ(pixelAt(menu, m.left() - 1, m.row(k) - 1), WHITE) << k;
     }
-    EXPECT_EQ(pixelAt(menu, left() + 52, row(12) + 10), LIGHTGRAY);  // the slider's plus box
-    EXPECT_EQ(pixelAt(menu, 10, 5), BLACK);                          // "Ende"
+    EXPECT_EQ(pixelAt(menu, m.left() + 52, m.row(12) + 10), LIGHTGRAY);  // the slider's plus box
+    EXPECT_EQ(pixelAt(menu, 10, 5), BLACK);                              // "Ende"
     EXPECT_EQ(pixelAt(menu, 20, 15), LIGHTGRAY);
-    for (int k : {10, 13}) EXPECT_EQ(pixelAt(menu, left() + 10, row(k) + 10), WHITE) << k;
+    for (int k : {10, 13}) EXPECT_EQ(pixelAt(menu, m.left() + 10, m.row(k) + 10), WHITE) << k;
 
-    EXPECT_EQ(differsInLabel(
-                  menu, expectedLabel(4, "Nachzeichnen der Vorlage mit Hilfen zur Strichfolge"), 4),
-              0);
-    EXPECT_EQ(differsInLabel(
-                  menu, expectedLabel(9, "Übung zur Erlernung der Bedeutung der Ideogramme"_cp), 9),
-              0);
-    EXPECT_EQ(differsInLabel(
-                  menu,
-                  expectedLabel(
-                      11, "Änderung des Ideogrammtyps (augenblicklich HERKÖMMLICHE SCHRIFT)"_cp),
-                  11),
-              0);
-    EXPECT_EQ(
-        differsInLabel(menu, expectedLabel(14, "Wiedergabe der Übungen zum Bildabdruck"_cp), 14),
-        0);
+    EXPECT_EQ(m.differsInLabel(menu, 4, "Nachzeichnen der Vorlage mit Hilfen zur Strichfolge"), 0);
+    EXPECT_EQ(m.differsInLabel(menu, 9, "Übung zur Erlernung der Bedeutung der Ideogramme"_cp), 0);
+    EXPECT_EQ(m.differsInLabel(menu, 11, kToSimplified), 0);
+    EXPECT_EQ(m.differsInLabel(menu, 14, "Wiedergabe der Übungen zum Bildabdruck"_cp), 0);
     const Frame heading = renderReference([&] {
         settextstyle(SMALL_FONT, HORIZ_DIR, 6);
-        outTextBold(w, 4 * c, "Wählen Sie bitte:"_cp);
+        outTextBold(m.w, 4 * m.c, "Wählen Sie bitte:"_cp);
     });
-    EXPECT_EQ(differingPixels(menu, heading, 0, 4 * c, left() + 200, row(4) - 1), 0);
+    EXPECT_EQ(differingPixels(menu, heading, 0, 4 * m.c, m.left() + 200, m.row(4) - 1), 0);
 }
 
 TEST_F(LessonMenuTest, ScriptSwitchTogglesBetweenTheTwoButtonsInOnePlace) {
     Frame simplified, traditional;
     host.at(100).type("1").key(13).after(300);
-    click(box(11));
+    click(m.box(11));
     host.after(100).call([&] { simplified = snapshot(); });
     host.call([&] { EXPECT_EQ(simplifiedMode, 1); });
-    click(box(11));
+    click(m.box(11));
     host.after(100).call([&] { traditional = snapshot(); });
     host.key(27).after(300).key(27);
     runLessonMenu();
 
     EXPECT_EQ(simplifiedMode, 0);
-    EXPECT_EQ(
-        differsInLabel(
-            simplified,
-            expectedLabel(
-                11, "Änderung des Ideogrammtyps (augenblicklich VEREINFACHTE DRUCKSCHRIFT)"_cp),
-            11),
-        0);
-    EXPECT_EQ(differsInLabel(
-                  traditional,
-                  expectedLabel(
-                      11, "Änderung des Ideogrammtyps (augenblicklich HERKÖMMLICHE SCHRIFT)"_cp),
-                  11),
-              0);
+    EXPECT_EQ(m.differsInLabel(simplified, 11, kToTraditional), 0);
+    EXPECT_EQ(m.differsInLabel(traditional, 11, kToSimplified), 0);
 }
 
 TEST_F(LessonMenuTest, SliderAppliesTheNewSpeed) {
     host.at(100).type("1").key(13).after(300);
-    host.click(left() + 52, row(12) + 10).after(100);
+    host.click(m.left() + 52, m.row(12) + 10).after(100);
     host.call([&] { EXPECT_EQ(host.mickeyRatio(), (ScriptedHost::Point{7, 7})); });
-    host.click(left() + 10, row(12) + 10).after(100);
-    host.click(left() + 10, row(12) + 10).after(100);
+    host.click(m.left() + 10, m.row(12) + 10).after(100);
+    host.click(m.left() + 10, m.row(12) + 10).after(100);
     host.key(27).after(300).key(27);
     runLessonMenu();
     EXPECT_EQ(mouseSensitivity, 4);
@@ -283,7 +268,7 @@ TEST_F(LessonMenuTest, ButtonsStartTheirExercisesAndTheMenuIsDrawnAgain) {
     std::vector<ScriptedHost::Point> pointers;
     host.at(100).type("1").key(13).after(300);
     for (int k : {5, 6, 7, 8, 9, 14}) {
-        click(box(k));
+        click(m.box(k));
         host.after(100).call([&] { pointers.push_back(host.pointer()); });
     }
     host.key(27).after(300).key(27);
@@ -300,9 +285,9 @@ TEST_F(LessonMenuTest, ButtonWithoutItsExerciseDoesNothing) {
     menuActions = {};
     Frame before, after;
     host.at(100).type("1").key(13).after(300).call([&] { before = snapshot(); });
-    click(box(5));
+    click(m.box(5));
     host.after(100).call([&] { after = snapshot(); });
-    host.call([&] { EXPECT_EQ(host.pointer(), box(5)); });  // no redraw placed it
+    host.call([&] { EXPECT_EQ(host.pointer(), m.box(5)); });  // no redraw placed it
     host.key(27).after(300).key(27);
     runLessonMenu();
     EXPECT_EQ(differingPixels(before, after, 0, 0, 639, 479), 0);
@@ -323,30 +308,44 @@ TEST_F(LessonMenuTest, EndeAndEscLeadBackToThePrompt) {
     EXPECT_TRUE(host.scriptDone());
 }
 
-TEST_F(LessonMenuTest, GuidedTracingRunsFromTheMenuAndItsChangesSurvive) {
-    Frame menuAfter;
-    host.at(100).type("03").key(13).after(300);
-    click(box(4));                  // guided tracing, record 30 with a simplified form
-    host.after(300).click(84, 15);  // SCHREIBWEISE
-    host.after(300).click(20, 15);  // ENDE
+TEST_F(LessonMenuTest, GuidedTracingRunsFromTheMenuAndItsScriptChangeSurvives) {
+    // The first character with a simplified form, reached with NÄCHSTES from its lesson's first.
+    const int32_t records = characterFileLength() / kCharacterRecordSize;
+    int32_t index = 0;
+    for (; index < records; ++index) {
+        readRecord(index);
+        if (currentRecord.simplifiedStrokeCount > 0) break;
+    }
+    ASSERT_LT(index, records) << "no character with a simplified form in the data set";
+    const int lesson = index / 15 + 1;
+
+    Frame exercise, menuAfter;
     std::string numberAfter;
-    host.after(300).call([&] {
+    host.at(100).type("0" + std::to_string(lesson)).key(13).after(300);
+    click(m.box(4));
+    host.after(300);
+    for (int k = 0; k < index % 15; ++k) host.click(354, 15).after(200);  // NÄCHSTES
+    host.click(84, 15).after(300).call([&] { exercise = snapshot(); });   // SCHREIBWEISE
+    host.click(20, 15).after(300).call([&] {                              // ENDE
         menuAfter = snapshot();
         numberAfter = lessonNumberText;
     });
     host.key(27).after(300).key(27);
     runLessonMenu();
 
+    EXPECT_EQ(currentRecordIndex, index);
     EXPECT_EQ(simplifiedMode, 1);
-    EXPECT_EQ(numberAfter, "3");  // as the exercise wrote it
-    EXPECT_EQ(differingPixels(menuAfter, expectedHeading("3"), 150, 0, 639, 4 * c - 1), 0);
-    EXPECT_EQ(
-        differsInLabel(
-            menuAfter,
-            expectedLabel(
-                11, "Änderung des Ideogrammtyps (augenblicklich VEREINFACHTE DRUCKSCHRIFT)"_cp),
-            11),
-        0);
+    const Frame label = renderReference([] {
+        settextstyle(DEFAULT_FONT, HORIZ_DIR, 1);
+        setcolor(LIGHTRED);
+        outtextxy(68, 225, "vereinfacht");
+    });
+    EXPECT_EQ(differingPixels(exercise, label, 0, 222, 200, 235), 0);
+    // Back in the menu: the lesson number as the exercise wrote it, and the button that
+    // switches back to the traditional characters.
+    EXPECT_EQ(numberAfter, std::to_string(lesson));
+    EXPECT_EQ(m.differsInHeading(menuAfter, numberAfter.c_str()), 0);
+    EXPECT_EQ(m.differsInLabel(menuAfter, 11, kToTraditional), 0);
 }
 
 }  // namespace
