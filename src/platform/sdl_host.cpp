@@ -38,13 +38,31 @@ constexpr int kMaxX = kScreenWidth - 1;
 constexpr int kMaxY = kScreenHeight - 1;
 
 // The arrow pointer, hot spot at the top left: 'X' black outline, '.' white.
+// clang-format off
 constexpr const char* kArrow[] = {
-    "X",        "XX",       "X.X",       "X..X",       "X...X",       "X....X",
-    "X.....X",  "X......X", "X.......X", "X........X", "X.....XXXXX", "X..X..X",
-    "X.X X..X", "XX  X..X", "X    X..X", "      X..X", "       XX",
+    "X",
+    "XX",
+    "X.X",
+    "X..X",
+    "X...X",
+    "X....X",
+    "X.....X",
+    "X......X",
+    "X.......X",
+    "X........X",
+    "X.........X",
+    "X......XXXXX",
+    "X...X..X",
+    "X..XX..X",
+    "X.X  X..X",
+    "XX   X..X",
+    "X     X..X",
+    "      X..X",
+    "       XX",
 };
+// clang-format on
 constexpr int kArrowHeight = static_cast<int>(sizeof kArrow / sizeof kArrow[0]);
-constexpr int kArrowWidth = 11;
+constexpr int kArrowWidth = 12;
 
 std::string envString(const char* name) {
     const char* value = std::getenv(name);

@@ -13,16 +13,13 @@ cp "$data/TESSAVIR.DAT" "$data/TESSAVIR.SIM" "$folder/" || fail "no data set in 
 cp "$data/TESSAVIR.CHR" "$folder/KORMALE!.CHR" || fail "no data set in $data"
 run_program "$folder" "$program" N
 
-win=$(find_window 640 480 20)
-[ -n "$win" ] || fail "no 640 x 480 window (stdout: $(cat "$WT_SCRATCH/stdout"))"
+program_window
 sleep 2
 [ ! -s "$WT_SCRATCH/rc" ] || fail "the program ended: $(cat "$WT_SCRATCH/stdout")"
 [ ! -s "$WT_SCRATCH/stdout" ] || fail "unexpected output: $(cat "$WT_SCRATCH/stdout")"
 
 # Something is drawn in the window: the title page, not a black or empty screen.
 screenshot "$WT_SCRATCH/title.png"
-position=$(xdotool getwindowgeometry "$win" | sed -n 's/.*Position: \([0-9]*\),\([0-9]*\).*/\1 \2/p')
-read -r wx wy <<<"$position"
 mean=$(convert "$WT_SCRATCH/title.png" -crop "640x480+$wx+$wy" -colorspace Gray -format '%[fx:mean]' info:)
 awk -v m="$mean" 'BEGIN { exit !(m > 0.2) }' || fail "the window shows nothing (mean brightness $mean)"
 

@@ -112,36 +112,38 @@ hanvelo_windows() {
 }
 
 # find_window WIDTH HEIGHT SECONDS: prints the id of a visible window titled HANVELO of that
-# size (WIDTH "any": of any size; the program's window is 640 x 480, a message box is
-# smaller), or nothing when none shows within SECONDS.
+# size, or nothing when none shows within SECONDS. WIDTH "any": of any size; WIDTH "box": any
+# but the program's 640 x 480 window, i.e. a message box.
 find_window() {
     local width=$1 height=$2 limit=$(($3 * 10)) i id geometry
     for i in $(seq 1 "$limit"); do
         while read -r id geometry; do
-            if [ -n "$id" ] && { [ "$width" = any ] || [ "$geometry" = "${width}x${height}" ]; }; then
-                echo "$id"
-                return 0
-            fi
+            [ -n "$id" ] || continue
+            case "$width" in
+                any) ;;
+                box) [ -n "$geometry" ] && [ "$geometry" != "640x480" ] || continue ;;
+                *) [ "$geometry" = "${width}x${height}" ] || continue ;;
+            esac
+            echo "$id"
+            return 0
         done < <(hanvelo_windows)
         sleep 0.1
     done
     return 0
 }
 
-# find_message_box SECONDS: prints the id of a visible HANVELO window that is not the
-# program's 640 x 480 window, or nothing.
+# find_message_box SECONDS: prints the id of a message box titled HANVELO, or nothing.
 find_message_box() {
-    local limit=$(($1 * 10)) i id geometry
-    for i in $(seq 1 "$limit"); do
-        while read -r id geometry; do
-            if [ -n "$id" ] && [ -n "$geometry" ] && [ "$geometry" != "640x480" ]; then
-                echo "$id"
-                return 0
-            fi
-        done < <(hanvelo_windows)
-        sleep 0.1
-    done
-    return 0
+    find_window box box "$1"
+}
+
+# program_window: waits for the program's 640 x 480 window; sets win to its id and wx, wy to
+# its position on the display.
+program_window() {
+    win=$(find_window 640 480 20)
+    [ -n "$win" ] || fail "no 640 x 480 window (stdout: $(cat "$WT_SCRATCH/stdout"))"
+    read -r wx wy <<<"$(xdotool getwindowgeometry "$win" |
+        sed -n 's/.*Position: \([0-9]*\),\([0-9]*\).*/\1 \2/p')"
 }
 
 # press WINDOW KEY...: moves the pointer into the window (it gets the keyboard) and types the
