@@ -86,9 +86,15 @@ void renderWithSimplifiedForm(ScriptedHost& host) {
 }
 
 void renderSeveralReadings(ScriptedHost& host) {
-    const int32_t index = findRecord([](const CharacterRecord& r, int32_t) {
+    // Several readings in both fields if the data set has such a character, else in one.
+    int32_t index = findRecord([](const CharacterRecord& r, int32_t) {
         return blanks(r.mandarin) >= 1 && blanks(r.cantonese) >= 1;
     });
+    if (index < 0) {
+        index = findRecord([](const CharacterRecord& r, int32_t) {
+            return blanks(r.mandarin) + blanks(r.cantonese) >= 1;
+        });
+    }
     guidedOn(host, index, [&] { host.call([] { galleryShot("guided-several-readings"); }); });
 }
 
@@ -111,12 +117,15 @@ void renderManyStrokes(ScriptedHost& host) {
 }
 
 void renderTracedAndComplete(ScriptedHost& host) {
-    guidedOn(host, 0, [&] {
-        readRecord(0);
+    const int32_t index = findRecord([](const CharacterRecord& r, int32_t) {
+        return r.simplifiedStrokeCount <= 0 && r.traditionalStrokeCount >= 4;
+    });
+    guidedOn(host, index, [&] {
+        readRecord(index);
         const int n = loadCharacterStrokes();
         for (int k = 0; k < n; ++k) {
             host.drag(guided_test::tracePath(strokeBuffer[k], kCanvasX, kCanvasY)).after(1500);
-            if (k == 0 && n > 1) host.call([] { galleryShot("guided-first-stroke-traced"); });
+            if (k == 1) host.call([] { galleryShot("guided-two-strokes-traced"); });
         }
         host.call([] { galleryShot("guided-complete"); });
     });
