@@ -120,7 +120,7 @@ double strokeDirection(double up, double right) {
 }
 
 bool measureStroke(const int16_t* traceX, const int16_t* traceY, int n, const int16_t* modelX,
-                   const int16_t* modelY, int m, StrokeMetrics& metrics) {
+                   const int16_t* modelY, int m, StrokeMetrics& metrics, CornerDetail* detail) {
     if (n > kMaxTrace) n = kMaxTrace;
     if (m > kMaxModel) m = kMaxModel;
     if (n <= 0 || m <= 0) return false;
@@ -180,6 +180,12 @@ bool measureStroke(const int16_t* traceX, const int16_t* traceY, int n, const in
     r.rmsv = static_cast<float>(std::sqrt(static_cast<double>(S) / K));
 
     metrics = r;
+    if (detail != nullptr) {
+        for (int j = 0; j < n; ++j) detail->traceTurn[j] = traceTurn[j];
+        for (int i = 0; i < m; ++i) detail->modelTurn[i] = modelTurn[i];
+        detail->S = S;
+        detail->K = K;
+    }
     return true;
 }
 
