@@ -232,4 +232,23 @@ INSTANTIATE_TEST_SUITE_P(Scripts, ReplayScriptTest,
                          ::testing::Values(ScriptCase{0, "- HERKÖMMLICH"_cp, 30},
                                            ScriptCase{1, "- VEREINFACHT"_cp, 50}));
 
+// On the real data set all fifteen characters of lesson 1 stand in their columns.
+class ReplayDataSetTest : public DataSetTest {};
+
+TEST_F(ReplayDataSetTest, LessonOneFillsBothPages) {
+    std::vector<Frame> sheets;
+    host.at(100).call([&sheets] { sheets.push_back(snapshot()); });
+    host.at(150).key(' ').at(200).key(' ');
+    host.at(300).call([&sheets] { sheets.push_back(snapshot()); });
+    host.at(350).key(27);
+    runExerciseReplay();
+    ASSERT_EQ(sheets.size(), 2u);
+    for (int page = 0; page < 2; ++page) {
+        for (int j = 0; j < (page == 0 ? 8 : 7); ++j) {
+            EXPECT_GT(characterInk(sheets[page], page, j), 0)
+                << "page " << page + 1 << " column " << j;
+        }
+    }
+}
+
 }  // namespace

@@ -184,4 +184,49 @@ TEST_F(IntroductionTest, NoTextRunsOffTheRightEdge) {
     }
 }
 
+// On the real data set every picture shows strokes, and a row of pictures of one character
+// shows it growing stroke by stroke.
+class IntroductionDataSetTest : public DataSetTest {};
+
+TEST_F(IntroductionDataSetTest, EveryPictureShowsItsStrokes) {
+    struct PictureRow {
+        int page, y;
+        std::vector<int> xs;
+        bool growing;
+    };
+    const std::vector<PictureRow> rows = {
+        {1, 390, {125, 195, 265}, true},
+        {1, 390, {485, 555}, true},
+        {2, 34, {390, 460}, true},
+        {2, 114, {390, 460}, true},
+        {2, 194, {390, 460}, true},
+        {2, 274, {390, 460, 530}, true},
+        {3, 84, {20, 120, 220, 320, 420, 520}, false},
+        {3, 228, {20, 120, 220, 320, 420}, false},
+        {4, 105, {20, 120, 220, 320, 420}, false},
+    };
+    std::vector<Frame> pages;
+    for (int i = 0; i < 4; ++i) {
+        host.at(1500 + kPagePitchMs * i).call([&pages] { pages.push_back(snapshot()); });
+        host.at(1600 + kPagePitchMs * i).key(i < 3 ? ' ' : 27);
+    }
+    showIntroduction();
+    ASSERT_EQ(pages.size(), 4u);
+    for (const PictureRow& row : rows) {
+        const Frame& f = pages[row.page - 1];
+        int previous = 0;
+        for (int x : row.xs) {
+            SCOPED_TRACE("page " + std::to_string(row.page) + " panel at (" + std::to_string(x) +
+                         ", " + std::to_string(row.y) + ")");
+            EXPECT_TRUE(framedAt(f, x, row.y));
+            const int strokes = countColour(f, x + 1, row.y + 1, x + 64, row.y + 64, BLACK);
+            EXPECT_GT(strokes, 0);
+            if (row.growing) {
+                EXPECT_GT(strokes, previous);
+            }
+            previous = strokes;
+        }
+    }
+}
+
 }  // namespace
