@@ -3,6 +3,8 @@
 // HILFE, WIEDERHOLUNG, SCHREIBWEISE, navigation and the guard while a trace waits.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include "data/datafiles.h"
 #include "data/state.h"
 #include "exercises/guided.h"
@@ -500,6 +502,39 @@ TEST_F(GuidedFixtureTest, ScriptSwitchShowsTheOtherFormAndItsLabel) {
     EXPECT_EQ(pixelAt(simplified, 70 + 8 + 10, 145 + 8 + 50), BLACK);
     // The character without a simplified form is shown in its traditional form.
     EXPECT_EQ(pixelAt(withoutForm, 70 + 8 + 10, 145 + 8 + 4), BLACK);
+}
+
+TEST_F(GuidedFixtureTest, RecordsClaimingImpossibleStrokeCountsAreShownSafely) {
+    writeFixtureDataSet(folder, {{"a", "a", {"x"}, rows(3), {}}, {"b", "b", {"y"}, rows(3), {}}});
+    // Record 0 claims 100 traditional strokes (read as a signed byte), record 1 claims -3.
+    std::vector<uint8_t> dat(2 * kCharacterRecordSize);
+    FILE* f = std::fopen("TESSAVIR.DAT", "rb");
+    ASSERT_NE(f, nullptr);
+    ASSERT_EQ(std::fread(dat.data(), 1, dat.size(), f), dat.size());
+    std::fclose(f);
+    dat[139] = 100;
+    dat[kCharacterRecordSize + 139] = static_cast<uint8_t>(-3);
+    folder.write("TESSAVIR.DAT", dat);
+    ASSERT_TRUE(openDataFiles());
+    opened = true;
+
+    Frame full, empty;
+    host.at(300);
+    for (int k = 0; k < 33; ++k) host.click(kHilfe.first, kHilfe.second).after(800);
+    host.call([&] { full = snapshot(); });
+    host.click(kNaechstes.first, kNaechstes.second).after(300);
+    host.click(kHilfe.first, kHilfe.second).after(300).call([&] { empty = snapshot(); });
+    run(0);
+
+    // At most the 32 slots of the buffer: the three strokes of the file, the rest empty; the
+    // strip's second page holds thumbnails 25 to 32.
+    EXPECT_EQ(pixelAt(full, 562, 243), BLACK);
+    EXPECT_EQ(pixelAt(full, 2, 323), WHITE);
+    // A negative count shows no stroke at all.
+    EXPECT_EQ(countColour(empty, 71, 146, 144, 219, BLACK), 0);
+    EXPECT_EQ(countColour(empty, kCanvasX + 1, kCanvasY + 1, kCanvasX + 149, kCanvasY + 149, BLACK),
+              0);
+    EXPECT_EQ(currentRecordIndex, 1);
 }
 
 TEST_F(GuidedFixtureTest, EndeLeavesWithThePointerHiddenAndNoKeyWaiting) {
