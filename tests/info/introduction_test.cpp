@@ -25,15 +25,6 @@ class IntroductionTest : public SmallDataSetTest {
     }
 };
 
-// A 66 x 66 panel frame with its top-left corner at (x, y).
-bool framedAt(const Frame& f, int x, int y) {
-    for (int k = 0; k <= 65; ++k) {
-        if (pixelAt(f, x + k, y) != BLACK || pixelAt(f, x + k, y + 65) != BLACK) return false;
-        if (pixelAt(f, x, y + k) != BLACK || pixelAt(f, x + 65, y + k) != BLACK) return false;
-    }
-    return true;
-}
-
 // Which page the screen shows, by a panel only that page has; 5 for the page without panels
 // whose heading stands at y = 96; 0 for anything else.
 int pageShown(const Frame& f) {

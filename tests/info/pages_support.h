@@ -24,6 +24,15 @@ inline int countInk(const Frame& f, int x1, int y1, int x2, int y2) {
     return (x2 - x1 + 1) * (y2 - y1 + 1) - countColour(f, x1, y1, x2, y2, WHITE);
 }
 
+// A 66 x 66 picture frame of the introduction with its top-left corner at (x, y).
+inline bool framedAt(const Frame& f, int x, int y) {
+    for (int k = 0; k <= 65; ++k) {
+        if (pixelAt(f, x + k, y) != BLACK || pixelAt(f, x + k, y + 65) != BLACK) return false;
+        if (pixelAt(f, x, y + k) != BLACK || pixelAt(f, x + 65, y + k) != BLACK) return false;
+    }
+    return true;
+}
+
 // A stroke of exactly the given cells, with a two-point path.
 inline StrokeRecord cellsStroke(const std::vector<std::pair<int, int>>& cells) {
     StrokeRecord s;
