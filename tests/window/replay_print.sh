@@ -17,22 +17,9 @@ export HANVELO_PRINT_DIR="$prints"
 start_display
 run_program "$data" "$program" N
 
-win=$(find_window 640 480 20)
-[ -n "$win" ] || fail "no 640 x 480 window (stdout: $(cat "$WT_SCRATCH/stdout"))"
-position=$(xdotool getwindowgeometry "$win" | sed -n 's/.*Position: \([0-9]*\),\([0-9]*\).*/\1 \2/p')
-read -r wx wy <<<"$position"
+program_window
 grey="170,170,170"
 
-# wait_print N: waits for print number N and prints its path.
-wait_print() {
-    local file i
-    file="$prints/$(printf 'hanvelo-%04d.png' "$1")"
-    for i in $(seq 1 50); do
-        [ -s "$file" ] && identify "$file" >/dev/null 2>&1 && { echo "$file"; return 0; }
-        sleep 0.1
-    done
-    fail "no print $file (prints: $(ls "$prints"))"
-}
 # colour PRINT X Y: the colour of screen pixel (X, Y) in a 4x print, as "r,g,b".
 colour() {
     convert "$1" -crop "1x1+$((4 * $2 + 1))+$((4 * $3 + 1))" -depth 8 \
@@ -70,7 +57,7 @@ white="255,255,255"
 black="0,0,0"
 for stage in 1 2 3 4 5 6; do
     xdotool key ctrl+p
-    print=$(wait_print $stage)
+    print=$(wait_print "$prints" $stage)
     [ "$(identify -format '%wx%h' "$print")" = 2560x1920 ] || fail "print $stage is not 2560 x 1920"
     cp "$print" "$WT_SCRATCH/stage-$stage.png"
     xdotool key space
