@@ -19,25 +19,6 @@ run_program "$data" "$program" N
 
 program_window
 
-# window_shot FILE: the window's 640 x 480 pixels.
-window_shot() {
-    screenshot "$WT_SCRATCH/root.png"
-    convert "$WT_SCRATCH/root.png" -crop "640x480+$wx+$wy" +repage "$1"
-}
-# wait_print N: waits for print number N and prints its path.
-wait_print() {
-    local file i
-    file="$prints/$(printf 'hanvelo-%04d.png' "$1")"
-    for i in $(seq 1 50); do
-        [ -s "$file" ] && identify "$file" >/dev/null 2>&1 && { echo "$file"; return 0; }
-        sleep 0.1
-    done
-    fail "no print $file (prints: $(ls "$prints"))"
-}
-# differing A B: the bounding box "WxH+X+Y" of the pixels where A and B differ.
-differing() {
-    convert "$1" "$2" -compose difference -composite -threshold 0 -format '%@' info:
-}
 # pixels_apart SHOT PRINT: the number of pixels in which SHOT and the 4x PRINT scaled back
 # differ.
 pixels_apart() {
@@ -53,7 +34,7 @@ for attempt in 1 2 3 4 5 6; do
     sleep 1
     window_shot "$WT_SCRATCH/before.png"
     xdotool key Print
-    print=$(wait_print $number)
+    print=$(wait_print "$prints" $number)
     number=$((number + 1))
     window_shot "$WT_SCRATCH/after.png"
     if compare -metric AE "$WT_SCRATCH/before.png" "$WT_SCRATCH/after.png" null: 2>/dev/null; then
@@ -77,7 +58,7 @@ xdotool mousemove --window "$win" 400 300
 sleep 0.5
 window_shot "$WT_SCRATCH/menu.png"
 xdotool key ctrl+p
-print=$(wait_print $number)
+print=$(wait_print "$prints" $number)
 convert "$print" -sample 25% "$WT_SCRATCH/print_small.png"
 box=$(differing "$WT_SCRATCH/menu.png" "$WT_SCRATCH/print_small.png")
 read -r bw bh bx by <<<"$(echo "$box" | tr 'x+' '  ')"

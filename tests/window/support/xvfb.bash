@@ -146,6 +146,30 @@ program_window() {
         sed -n 's/.*Position: \([0-9]*\),\([0-9]*\).*/\1 \2/p')"
 }
 
+# window_shot FILE: the program window's 640 x 480 pixels as they are on the display (after
+# program_window).
+window_shot() {
+    screenshot "$WT_SCRATCH/root.png"
+    convert "$WT_SCRATCH/root.png" -crop "640x480+$wx+$wy" +repage "$1"
+}
+
+# wait_print FOLDER N: waits for the screen print number N in FOLDER (HANVELO_PRINT_DIR) and
+# prints its path.
+wait_print() {
+    local file i
+    file="$1/$(printf 'hanvelo-%04d.png' "$2")"
+    for i in $(seq 1 50); do
+        [ -s "$file" ] && identify "$file" >/dev/null 2>&1 && { echo "$file"; return 0; }
+        sleep 0.1
+    done
+    fail "no print $file (prints: $(ls "$1"))"
+}
+
+# differing A B: the bounding box "WxH+X+Y" of the pixels in which two images differ.
+differing() {
+    convert "$1" "$2" -compose difference -composite -threshold 0 -format '%@' info:
+}
+
 # press WINDOW KEY...: moves the pointer into the window (it gets the keyboard) and types the
 # keys (xdotool key names).
 press() {
