@@ -122,6 +122,7 @@ class StrokeData {
   private:
     std::string dir_;
     std::map<char32_t, Glyph> cache_;
+    std::map<char32_t, int> counts_;
 };
 
 // One run of consecutive records in TESSAVIR.CHR.

@@ -215,7 +215,7 @@ void drawPanels(const std::string& path, const std::vector<uint8_t>& file,
 
 void writeContactSheets(const std::string& dir, const std::vector<Entry>& entries,
                         StrokeData& strokes) {
-    constexpr int kScale = 3, kTile = 64 * kScale, kGap = 8, kPerRow = 5;
+    constexpr int kScale = 3, kTile = 64 * kScale, kGap = 8, kPerRow = 3;
     for (std::size_t first = 0; first < entries.size(); first += kLessonSize) {
         const int rows = (kLessonSize + kPerRow - 1) / kPerRow;
         Picture pic(kPerRow * (2 * kTile + 3 * kGap) + kGap, rows * (kTile + 3 * kGap) + kGap,

@@ -284,7 +284,19 @@ const Glyph& StrokeData::glyph(char32_t c) {
 }
 
 int StrokeData::strokeCount(char32_t c) {
-    return static_cast<int>(glyph(c).strokes.size());
+    if (auto it = cache_.find(c); it != cache_.end()) return static_cast<int>(it->second.strokes.size());
+    if (auto it = counts_.find(c); it != counts_.end()) return it->second;
+    // Only the count: filler candidates are looked at by the hundred, most are never drawn.
+    std::ifstream in(dir_ + "/" + utf8(c) + ".json");
+    if (!in) throw BuildError(utf8(c) + ": not in the stroke data");
+    int count = 0;
+    try {
+        count = static_cast<int>(nlohmann::json::parse(in).at("strokes").size());
+    } catch (const nlohmann::json::exception& e) {
+        throw BuildError(utf8(c) + ": unreadable stroke data: " + e.what());
+    }
+    counts_.emplace(c, count);
+    return count;
 }
 
 std::vector<char32_t> StrokeData::characters() const {
