@@ -1,5 +1,6 @@
 #include "evaluation/compare.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -13,6 +14,7 @@ constexpr int kMaxModel = 40;
 constexpr int kFarAway = 20000;  // start of every nearest-point search
 constexpr int kTraceSpan = 6;    // trace points are adjacent cells
 constexpr int kModelSpan = 2;    // model points are the vertices of a polyline
+constexpr int kCoordinateLimit = 1000;
 
 struct Point {
     int x, y;
@@ -62,18 +64,35 @@ void thinModelTurns(int* turn, int m) {
         if (std::abs(turn[i]) < std::abs(turn[i - 1])) turn[i] = 0;
 }
 
-// Mean over `from` of the squared distance to the nearest point of `to`, each capped at 20000.
-float meanNearest(const Point* from, int nFrom, const Point* to, int nTo) {
-    float sum = 0;
-    for (int a = 0; a < nFrom; ++a) {
-        int best = kFarAway;
-        for (int b = 0; b < nTo; ++b) {
-            const int d = squaredDistance(from[a], to[b]);
-            if (d < best) best = d;
-        }
-        sum += static_cast<float>(best);
+// The two one-sided mean squared nearest-point distances, model to trace (A) and trace to
+// model (B), each distance capped at 20000. One pass over all pairs serves both.
+void meanNearest(const Point* model, int m, const Point* trace, int n, float& A, float& B) {
+    // The model's coordinates apart and padded to the full 40 with points far outside (their
+    // distances never count), so that the inner loop has a fixed length and runs in vector
+    // registers.
+    constexpr int kOutside = 10000;
+    int mx[kMaxModel], my[kMaxModel], nearestToModel[kMaxModel];
+    for (int i = 0; i < kMaxModel; ++i) {
+        mx[i] = i < m ? model[i].x : kOutside;
+        my[i] = i < m ? model[i].y : kOutside;
+        nearestToModel[i] = kFarAway;
     }
-    return sum / static_cast<float>(nFrom);
+    float sumB = 0;
+    for (int j = 0; j < n; ++j) {
+        const int tx = trace[j].x, ty = trace[j].y;
+        int best = kFarAway;
+        for (int i = 0; i < kMaxModel; ++i) {
+            const int dx = mx[i] - tx, dy = my[i] - ty;
+            const int d = dx * dx + dy * dy;
+            best = std::min(best, d);
+            nearestToModel[i] = std::min(nearestToModel[i], d);
+        }
+        sumB += static_cast<float>(best);
+    }
+    float sumA = 0;
+    for (int i = 0; i < m; ++i) sumA += static_cast<float>(nearestToModel[i]);
+    A = sumA / static_cast<float>(m);
+    B = sumB / static_cast<float>(n);
 }
 
 // For every corner of `corners` (a turn of at least `threshold` in either sense), the nearest
@@ -125,15 +144,20 @@ bool measureStroke(const int16_t* traceX, const int16_t* traceY, int n, const in
     if (m > kMaxModel) m = kMaxModel;
     if (n <= 0 || m <= 0) return false;
 
+    // Canvas cells and path points lie within a few hundred cells of the origin; bounding the
+    // coordinates keeps every squared distance well inside 32 bits, whatever the caller passes.
+    const auto bounded = [](int16_t v) {
+        return std::clamp<int>(v, -kCoordinateLimit, kCoordinateLimit);
+    };
     Point T[kMaxTrace], P[kMaxModel], Q[kMaxModel];
     float sumTx = 0, sumTy = 0, sumPx = 0, sumPy = 0;
     for (int j = 0; j < n; ++j) {
-        T[j] = {traceX[j], traceY[j]};
+        T[j] = {bounded(traceX[j]), bounded(traceY[j])};
         sumTx += static_cast<float>(T[j].x);
         sumTy += static_cast<float>(T[j].y);
     }
     for (int i = 0; i < m; ++i) {
-        P[i] = {modelX[i], modelY[i]};
+        P[i] = {bounded(modelX[i]), bounded(modelY[i])};
         sumPx += static_cast<float>(P[i].x);
         sumPy += static_cast<float>(P[i].y);
     }
@@ -160,8 +184,8 @@ bool measureStroke(const int16_t* traceX, const int16_t* traceY, int n, const in
     // Shape: the model laid on the trace by the rounded centroid offset.
     const int rx = roundHalfUp(r.dx), ry = roundHalfUp(r.dy);
     for (int i = 0; i < m; ++i) Q[i] = {P[i].x + rx, P[i].y + ry};
-    const float A = meanNearest(Q, m, T, n);
-    const float B = meanNearest(T, n, Q, m);
+    float A = 0, B = 0;
+    meanNearest(Q, m, T, n, A, B);
     r.rms = static_cast<float>(
         (std::sqrt(static_cast<double>(A)) + std::sqrt(static_cast<double>(B))) / 2);
 

@@ -177,3 +177,17 @@ TEST(MeasureStroke, NoPointsNoMeasurement) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(MeasureStroke, ExtremeCoordinatesStayFinite) {
+    const PointList trace = pointList({{32767, -32768}, {-32768, 32767}, {0, 0}});
+    const PointList model = pointList({{-32768, 32767}, {32767, 32767}});
+    StrokeMetrics m;
+    ASSERT_TRUE(measure(trace, model, m));
+    for (float v :
+         {m.dx, m.dy, m.dxy, m.lengthmodel, m.chordmodel, m.dlength, m.ddirection, m.rms, m.rmsv})
+        EXPECT_TRUE(std::isfinite(v));
+}
+
+}  // namespace
