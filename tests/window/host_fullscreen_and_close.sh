@@ -3,8 +3,6 @@
 # never reaches the program: Enter would open the lesson prompt. Ending the program from outside while a screen runs (SIGTERM arrives as the
 # window's close request) shuts it down cleanly with exit code 0.
 source "$(dirname "$0")/support/xvfb.bash"
-program=$(readlink -f "$1")
-data=$(readlink -f "$2")
 
 make_scratch
 start_display
@@ -24,12 +22,7 @@ rc=$(wait_exit 10)
 # Again, into lesson 1's menu, then the close request.
 run_program "$data" "$program" N
 program_window
-sleep 1
-press "$win" Return
-sleep 1
-xdotool type --delay 50 1
-xdotool key Return
-sleep 1
+open_lesson_menu 1
 pid=$(pgrep -P "$(pgrep -P "$WT_PROGRAM_PID")")
 [ -n "$pid" ] || fail "no program process"
 kill -TERM "$pid"

@@ -3,8 +3,6 @@
 # program shows the pointer; the screen print (PrintScreen, Ctrl+P) writes the frame buffer
 # itself -- without the pointer -- at 4x as a new numbered PNG, never over an existing file.
 source "$(dirname "$0")/support/xvfb.bash"
-program=$(readlink -f "$1")
-data=$(readlink -f "$2")
 need convert
 need compare
 
@@ -49,11 +47,7 @@ done
 
 # Lesson 1's menu shows the pointer: the window differs from the frame buffer exactly where
 # the arrow is drawn, at the pointer position.
-press "$win" Return
-sleep 1
-xdotool type --delay 50 1
-xdotool key Return
-sleep 1
+open_lesson_menu 1
 xdotool mousemove --window "$win" 400 300
 sleep 0.5
 window_shot "$WT_SCRATCH/menu.png"

@@ -4,15 +4,11 @@
 # desktop pointer go (motion no longer moves the program's pointer); a click into the window
 # takes it back, and that click is not passed on.
 source "$(dirname "$0")/support/xvfb.bash"
-program=$(readlink -f "$1")
-data=$(readlink -f "$2")
 need convert
 unset HANVELO_MOUSE
 
 make_scratch
-prints="$WT_SCRATCH/prints"
-mkdir "$prints"
-export HANVELO_PRINT_DIR="$prints"
+use_print_folder
 start_display
 xdotool mousemove 500 400  # over the window-to-be, which grabs the pointer when it opens
 run_program "$data" "$program" N
@@ -40,12 +36,7 @@ click() {
 }
 
 # Lesson 1's menu puts the pointer at (30, 50).
-sleep 1
-xdotool key Return
-sleep 1
-xdotool type --delay 50 1
-xdotool key Return
-sleep 1.5
+open_lesson_menu 1
 at=$(pointer)
 [ "$at" = "30 50" ] || fail "pointer at $at, expected 30 50 on the menu"
 move 40 20

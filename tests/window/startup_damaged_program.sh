@@ -3,8 +3,6 @@
 # ends with exit code 1 -- from a terminal it waits there; otherwise the warning shows in a
 # message box that must be confirmed.
 source "$(dirname "$0")/support/xvfb.bash"
-program=$(readlink -f "$1")
-data=$(readlink -f "$2")
 need script
 
 make_scratch

@@ -2,8 +2,6 @@
 # With "KORMALE!.CHR" in place of "TESSAVIR.CHR" the program opens its data files and shows
 # the title screen in its window; Esc there ends it with exit code 0.
 source "$(dirname "$0")/support/xvfb.bash"
-program=$(readlink -f "$1")
-data=$(readlink -f "$2")
 
 make_scratch
 start_display

@@ -3,7 +3,6 @@
 # missing and ends with exit code 1. Not started from a terminal, it shows the message in a
 # box as well, after its window is gone.
 source "$(dirname "$0")/support/xvfb.bash"
-program=$(readlink -f "$1")
 
 make_scratch
 start_display

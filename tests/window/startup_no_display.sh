@@ -2,8 +2,6 @@
 # Without a display the window cannot open: the program names the reason after
 # "Graphics error: ", asks for a key and ends with exit code 1.
 source "$(dirname "$0")/support/xvfb.bash"
-program=$(readlink -f "$1")
-data=$(readlink -f "$2")
 
 make_scratch
 cd "$data" || fail "no data folder $data"

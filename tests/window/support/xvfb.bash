@@ -1,8 +1,13 @@
 # Helpers for the window tests: a private Xvfb display, the program started on it in a
-# scratch folder, waiting for windows, key presses and screenshots. Source it, then call
-# start_display. Everything started here is stopped when the script exits.
+# scratch folder, waiting for windows, key presses and screenshots. Source it from a test (run
+# as `bash test.sh PROGRAM DATA_DIR BUILD_DIR`), then call start_display. Everything started
+# here is stopped when the script exits.
 
 set -u
+
+# The test's arguments as absolute paths: the program, the data folder, the build folder.
+program=$(readlink -f "${1:-}")
+data=$(readlink -f "${2:-}")
 
 WT_XVFB_PID=""
 WT_PROGRAM_PID=""
@@ -151,6 +156,25 @@ program_window() {
 window_shot() {
     screenshot "$WT_SCRATCH/root.png"
     convert "$WT_SCRATCH/root.png" -crop "640x480+$wx+$wy" +repage "$1"
+}
+
+# use_print_folder: screen prints go to $prints, a new folder in the scratch folder.
+use_print_folder() {
+    prints="$WT_SCRATCH/prints"
+    mkdir "$prints" || fail "no print folder"
+    export HANVELO_PRINT_DIR="$prints"
+}
+
+# open_lesson_menu N: from the title screen (after program_window) to lesson N's menu. (In
+# relative mouse mode the window holds the pointer already; moving it would move the
+# program's pointer.)
+open_lesson_menu() {
+    sleep 1
+    if [ "${HANVELO_MOUSE:-}" = absolute ]; then press "$win" Return; else xdotool key Return; fi
+    sleep 1
+    xdotool type --delay 50 "$1"
+    xdotool key Return
+    sleep 1.5
 }
 
 # wait_print FOLDER N: waits for the screen print number N in FOLDER (HANVELO_PRINT_DIR) and
