@@ -1,6 +1,28 @@
-// Typing the Mandarin (dialect 4) or Cantonese (any other value) reading of the character.
+// Typing the Mandarin (dialect 4) or Cantonese (any other value) reading of the character, and
+// the check of a typed answer against the readings of a romanization field.
 #pragma once
 
 #include <cstdint>
 
 void runPronunciationExercise(int16_t dialect);
+
+constexpr int kAcceptedReadings = 10;
+constexpr int kAcceptedReadingLength = 9;
+constexpr int kRomanizationFieldSize = 25;
+
+// The readings of one romanization field, without their tone marks. Entries beyond the field's
+// readings are empty. A reading longer than an entry holds is kept cut short and marked as cut.
+struct AcceptedReadings {
+    char entry[kAcceptedReadings][kAcceptedReadingLength + 1];
+    char toneMark[kAcceptedReadings];  // the removed mark, or a blank
+    bool cut[kAcceptedReadings];
+};
+
+// Splits a romanization field (at most 25 bytes, readings separated by blanks) into the
+// table. Readings after the tenth are left out.
+void splitReadings(const char* field, AcceptedReadings& readings);
+
+// Whether a typed answer names one of the readings: whole strings, the case of a-z ignored,
+// "nu" for "nü". A reading marked "*" is tried only in simplified mode (without the "*"); in
+// traditional mode the check stops at it. An empty answer and a cut reading match nothing.
+bool answerIsRight(const char* answer, const AcceptedReadings& readings);

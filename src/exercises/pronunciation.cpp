@@ -1,0 +1,245 @@
+// The pronunciation exercise: the character stands complete on the canvas with its meanings;
+// the learner types its Mandarin or Cantonese reading without tone marks and presses Enter.
+// A right answer is praised and reveals both readings; a wrong one may be tried again.
+#include "exercises/pronunciation.h"
+
+#include <cstring>
+
+#include "data/datafiles.h"
+#include "data/state.h"
+#include "drawing/canvas.h"
+#include "exercises/answer_common.h"
+#include "exercises/exercise_common.h"
+#include "exercises/stroke_panel.h"
+#include "input/keys.h"
+#include "input/mouse.h"
+#include "input/tones.h"
+#include "platform/cp437.h"
+#include "platform/graphics.h"
+#include "widgets/text.h"
+
+namespace {
+
+constexpr char kUUmlaut = static_cast<char>(0x81);  // ü in code page 437
+
+bool isToneMark(char c) {
+    return c == 'v' || c == '-' || c == '/' || c == '\\';
+}
+
+char lowerAscii(char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+bool sameIgnoringAsciiCase(const char* a, const char* b) {
+    for (; *a != '\0' && *b != '\0'; ++a, ++b) {
+        if (lowerAscii(*a) != lowerAscii(*b)) return false;
+    }
+    return *a == *b;
+}
+
+bool matchesReading(const char* answer, const char* reading) {
+    if (sameIgnoringAsciiCase(answer, reading)) return true;
+    const char nuUmlaut[] = {'n', kUUmlaut, '\0'};
+    return std::strcmp(reading, nuUmlaut) == 0 && sameIgnoringAsciiCase(answer, "nu");
+}
+
+}  // namespace
+
+void splitReadings(const char* field, AcceptedReadings& readings) {
+    for (int k = 0; k < kAcceptedReadings; ++k) {
+        readings.entry[k][0] = '\0';
+        readings.toneMark[k] = ' ';
+        readings.cut[k] = false;
+    }
+    int k = 0;
+    int i = 0;
+    while (k < kAcceptedReadings) {
+        // One reading: the bytes up to the next blank or the end of the field.
+        const int start = i;
+        while (i < kRomanizationFieldSize && field[i] != '\0' && field[i] != ' ') ++i;
+        int length = i - start;
+        if (length > 0 && isToneMark(field[start + length - 1])) {
+            readings.toneMark[k] = field[start + length - 1];
+            --length;
+        }
+        if (length > kAcceptedReadingLength) {
+            readings.cut[k] = true;
+            length = kAcceptedReadingLength;
+        }
+        std::memcpy(readings.entry[k], field + start, static_cast<std::size_t>(length));
+        readings.entry[k][length] = '\0';
+        ++k;
+        if (i >= kRomanizationFieldSize || field[i] != ' ') break;
+        ++i;  // past the blank
+    }
+}
+
+bool answerIsRight(const char* answer, const AcceptedReadings& readings) {
+    if (answer[0] == '\0') return false;
+    for (int k = 0; k < kAcceptedReadings; ++k) {
+        const char* reading = readings.entry[k];
+        if (reading[0] == '*') {
+            if (simplifiedMode == 0) return false;
+            ++reading;
+        }
+        if (!readings.cut[k] && matchesReading(answer, reading)) return true;
+    }
+    return false;
+}
+
+namespace {
+
+constexpr TextStyle kPromptText{SMALL_FONT, 6, true};
+constexpr int kPromptX = 25;
+constexpr int kAnswerY = 260;
+
+class PronunciationScreen {
+  public:
+    explicit PronunciationScreen(int16_t dialect)
+        : mandarin_(dialect == 4), buttons_(false, true) {}
+
+    void run();
+
+  private:
+    // Returns false when the learner left with Esc.
+    bool answer();
+    void help();
+    // Returns false when the learner left with Esc.
+    bool load(NavigationClicks clicks);
+
+    void drawPrompt();
+    void startAnswer();
+    void drawBothReadings();
+
+    bool mandarin_;
+    ExerciseButtons buttons_;
+    CharacterCanvas canvas_;
+    AcceptedReadings readings_{};
+    char typed_[40] = {};
+    int answerX_ = kPromptX;
+    bool accepted_ = false;
+    bool firstPass_ = true;
+};
+
+void PronunciationScreen::run() {
+    beginLessonExercise();
+    setfillstyle(SOLID_FILL, WHITE);
+    bar(0, 0, 639, 479);
+    canvas_.moveTo(100, 70);
+    buttons_.showRow();
+    flushKeys();
+    mouseShow();
+    for (;;) {
+        // The line input starts only once a character is shown.
+        if (!firstPass_ && !accepted_ && keyWaiting() && !answer()) break;
+        if (buttons_.hilfe->isClicked() && !accepted_) help();
+
+        NavigationClicks clicks = buttons_.readNavigation();
+        const bool keyMovesOn = accepted_ && keyWaiting();
+        if (firstPass_ || clicks.any() || keyMovesOn) {
+            if (keyMovesOn) clicks.next = true;
+            if (!load(clicks)) break;
+        }
+
+        if (buttons_.ende.isClicked()) break;
+    }
+    mouseHide();
+    flushKeys();
+}
+
+bool PronunciationScreen::answer() {
+    startAnswer();
+    if (inputLine(typed_) == 1) return false;
+    mouseHide();
+    if (answerIsRight(typed_, readings_)) {
+        accepted_ = true;
+        successChime();
+        drawPraise(250, 400);
+        setcolor(LIGHTRED);
+        drawText(500, 464, "Eingabe drücken"_cp, kDefaultText);
+        setcolor(BLACK);
+        drawBothReadings();
+    } else {
+        warningTone();
+        mouseShow();
+        flashNotice(200, 400, "NOCHMAL VERSUCHEN", kPromptText, LIGHTRED, 1000);
+        mouseHide();
+        setfillstyle(SOLID_FILL, WHITE);
+        bar(200, 400, 375, 430);
+        // Wipes the typed answer with the prompt; the prompt is drawn again.
+        bar(0, 250, 639, 280);
+        drawPrompt();
+    }
+    mouseShow();
+    return true;
+}
+
+void PronunciationScreen::help() {
+    mouseHide();
+    drawBothReadings();
+    settextstyle(SMALL_FONT, HORIZ_DIR, 6);
+    delayMs(1500);
+    setfillstyle(SOLID_FILL, WHITE);
+    bar(15, 280, 240, 479);
+    mouseShow();
+}
+
+bool PronunciationScreen::load(NavigationClicks clicks) {
+    if (keyWaiting()) {
+        if (readKeyCode() == kKeyEsc) return false;
+        flushKeys();
+    }
+    applyNavigation(clicks, firstPass_);
+    const int16_t count = readShownCharacter();
+    canvas_.hide();
+    clearExerciseArea();
+    drawLessonHeading();
+    // The whole character on the bare canvas: only its frame stays of the grid.
+    canvas_.setStrokeCount(count);
+    canvas_.show();
+    canvas_.removeGuideLines();
+    for (int k = 0; k < count; ++k) canvas_.animateNextStroke(0);
+    splitReadings(mandarin_ ? currentRecord.mandarin : currentRecord.cantonese, readings_);
+    buttons_.showScriptSwitch({.traditionalX = 132, .simplifiedX = 136, .y = 225});
+    setcolor(BLACK);
+    const int entries = drawMeaningList(300, 100, 20, kPromptText);
+    drawMeaningHeader(300, 70, entries, kPromptText);
+    drawPrompt();
+    flushKeys();
+    accepted_ = false;
+    mouseShow();
+    return true;
+}
+
+// The two prompt lines; the answer is typed right after the second.
+void PronunciationScreen::drawPrompt() {
+    const char* second = mandarin_ ? "Ideogramms im mandarinischen Dialekt: "
+                                   : "Ideogramms im kantonesischen Dialekt: ";
+    setcolor(BLACK);
+    drawText(kPromptX, 240, "Schreiben Sie die Aussprache dieses", kPromptText);
+    drawText(kPromptX, kAnswerY, second, kPromptText);
+    answerX_ = kPromptX + textwidth(second);
+    moveto(answerX_, kAnswerY);
+}
+
+// The line input echoes in the prompt's font, black, right after the second prompt line.
+void PronunciationScreen::startAnswer() {
+    settextstyle(SMALL_FONT, HORIZ_DIR, 6);
+    setcolor(BLACK);
+    moveto(answerX_, kAnswerY);
+}
+
+void PronunciationScreen::drawBothReadings() {
+    setcolor(BLACK);
+    drawText(15, 300, "MANDARINISCH", kDefaultText);
+    showRomanization(125, 300, currentRecord.mandarin);
+    drawText(15, 380, "KANTONESISCH", kDefaultText);
+    showRomanization(125, 380, currentRecord.cantonese);
+}
+
+}  // namespace
+
+void runPronunciationExercise(int16_t dialect) {
+    PronunciationScreen screen(dialect);
+    screen.run();
+}

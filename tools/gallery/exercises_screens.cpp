@@ -1,0 +1,184 @@
+// Tracing without the strip, writing from memory, the pronunciation exercise in both dialects
+// and the meaning exercise, each on real characters of the data set: one with several readings,
+// one with a simplified form, one whose meanings need the plural header.
+#include <cstdio>
+#include <cstring>
+#include <functional>
+#include <string>
+
+#include "data/datafiles.h"
+#include "data/records.h"
+#include "data/state.h"
+#include "exercises/drawing_exercise.h"
+#include "exercises/meaning.h"
+#include "exercises/pronunciation.h"
+// The meaning round is predicted as the scenario tests predict it.
+#include "../../tests/exercises/meaning_round.h"
+#include "gallery.h"
+
+namespace {
+
+constexpr ScriptedHost::Point kHilfe{577, 15}, kNaechstes{354, 15}, kSchreibweise{84, 15};
+
+int readingsOf(const char* field) {
+    int n = 1;
+    for (int i = 0; i < 25 && field[i] != '\0'; ++i) n += field[i] == ' ';
+    return n;
+}
+
+// The first record with at least the given numbers of readings and, when asked, a simplified
+// form; -1 when the data set has none.
+int32_t recordWith(int mandarinReadings, int cantoneseReadings, bool simplified) {
+    const int32_t count = characterFileLength() / kCharacterRecordSize;
+    for (int32_t i = 0; i < count; ++i) {
+        readRecord(i);
+        if (readingsOf(currentRecord.mandarin) >= mandarinReadings &&
+            readingsOf(currentRecord.cantonese) >= cantoneseReadings &&
+            (!simplified || currentRecord.simplifiedStrokeCount > 0)) {
+            return i;
+        }
+    }
+    return -1;
+}
+
+// Opens an exercise on the record as the lesson menu leaves it (lesson number shown, the record
+// current), lets script add the input and the shots from 200 ms on, then leaves with Esc.
+void exerciseOn(ScriptedHost& host, int32_t index, const std::function<void()>& script,
+                const std::function<void()>& run) {
+    if (index < 0) return;
+    currentRecordIndex = index;
+    std::snprintf(lessonNumberText, sizeof lessonNumberText, "%ld",
+                  static_cast<long>(index / kRecordsPerLesson + 1));
+    host.at(200);
+    script();
+    host.after(100).key(27);
+    run();
+}
+
+void shot(ScriptedHost& host, const char* name) {
+    host.call([name] { galleryShot(name); });
+}
+
+void click(ScriptedHost& host, ScriptedHost::Point at, uint64_t thenWaitMs) {
+    host.click(at.first, at.second).after(thenWaitMs);
+}
+
+void renderTracingWithoutStrip(ScriptedHost& host) {
+    exerciseOn(
+        host, recordWith(2, 1, true),
+        [&] {
+            shot(host, "drawing-mode2-simplified-form");
+            click(host, kSchreibweise, 300);
+            click(host, kHilfe, 1500);
+            click(host, kHilfe, 1500);
+            shot(host, "drawing-mode2-simplified-two-helped");
+        },
+        [] { runDrawingExercise(2); });
+}
+
+void renderFromMemory(ScriptedHost& host) {
+    exerciseOn(
+        host, recordWith(3, 1, false),
+        [&] {
+            shot(host, "drawing-mode3-three-readings");
+            click(host, kHilfe, 1500);
+            click(host, kHilfe, 1500);
+            shot(host, "drawing-mode3-two-helped");
+        },
+        [] { runDrawingExercise(3); });
+}
+
+void renderFromMemorySimplified(ScriptedHost& host) {
+    simplifiedMode = 1;
+    exerciseOn(
+        host, recordWith(1, 1, true), [&] { shot(host, "drawing-mode3-simplified-form"); },
+        [] { runDrawingExercise(3); });
+}
+
+// The first reading of the field without its tone mark: a right answer.
+std::string firstReading(const char* field) {
+    std::string reading(field, strnlen(field, 25));
+    reading = reading.substr(0, reading.find(' '));
+    if (!reading.empty() && std::strchr("v-/\\", reading.back())) reading.pop_back();
+    return reading;
+}
+
+void renderPronunciation(ScriptedHost& host) {
+    const int32_t index = recordWith(2, 1, false);
+    readRecord(index);
+    const std::string answer = firstReading(currentRecord.mandarin);
+    exerciseOn(
+        host, index,
+        [&] {
+            shot(host, "pronunciation-mandarin-asked");
+            host.type("xyz").after(100);
+            shot(host, "pronunciation-mandarin-typing");
+            host.key(13).after(300);
+            shot(host, "pronunciation-mandarin-wrong");
+            host.after(1500);
+            click(host, kHilfe, 500);
+            shot(host, "pronunciation-mandarin-help");
+            host.after(2000).type(answer).key(13).after(500);
+            shot(host, "pronunciation-mandarin-right");
+            host.after(100).key(' ').after(300);
+            shot(host, "pronunciation-mandarin-next");
+        },
+        [] { runPronunciationExercise(4); });
+}
+
+void renderPronunciationCantonese(ScriptedHost& host) {
+    exerciseOn(
+        host, recordWith(1, 1, true),
+        [&] {
+            shot(host, "pronunciation-cantonese-asked");
+            click(host, kSchreibweise, 300);
+            shot(host, "pronunciation-cantonese-simplified");
+        },
+        [] { runPronunciationExercise(5); });
+}
+
+void renderMeaning(ScriptedHost& host) {
+    const meaning_test::MeaningRound round = meaning_test::predictRounds(11, 0)[0];
+    exerciseOn(
+        host, 0,
+        [&] {
+            shot(host, "meaning-shown");
+            click(host, meaning_test::boxCentre((round.rightChoice + 1) % kMeaningChoices), 300);
+            shot(host, "meaning-wrong");
+            host.after(1500);
+            click(host, meaning_test::boxCentre(round.rightChoice), 300);
+            shot(host, "meaning-right");
+        },
+        [] { runMeaningExercise(); });
+}
+
+// A character with a simplified form shown first, switched to it with SCHREIBWEISE and answered.
+void renderMeaningSimplified(ScriptedHost& host) {
+    const int32_t lessonFirst = 120;
+    const auto toggle = [] { simplifiedMode = 1 - simplifiedMode; };
+    for (uint16_t seed = 1; seed < 1000; ++seed) {
+        const auto rounds = meaning_test::predictRounds(seed, lessonFirst, {toggle});
+        readRecord(rounds[0].shown);
+        if (currentRecord.simplifiedStrokeCount <= 0) continue;
+        exerciseOn(
+            host, lessonFirst,
+            [&] {
+                shot(host, "meaning-simplified-form-traditional");
+                click(host, kSchreibweise, 300);
+                click(host, meaning_test::boxCentre(rounds[1].rightChoice), 300);
+                shot(host, "meaning-simplified-form-simplified");
+            },
+            [] { runMeaningExercise(); });
+        return;
+    }
+}
+
+}  // namespace
+
+HANVELO_GALLERY_SCREEN("drawing-mode2", renderTracingWithoutStrip);
+HANVELO_GALLERY_SCREEN("drawing-mode3", renderFromMemory);
+HANVELO_GALLERY_SCREEN("drawing-mode3-simplified", renderFromMemorySimplified);
+HANVELO_GALLERY_SCREEN("pronunciation-mandarin", renderPronunciation);
+HANVELO_GALLERY_SCREEN("pronunciation-cantonese", renderPronunciationCantonese);
+HANVELO_GALLERY_SCREEN("meaning", renderMeaning);
+HANVELO_GALLERY_SCREEN("meaning-simplified", renderMeaningSimplified);
