@@ -27,18 +27,12 @@ void whitePage(const char* heading) {
     outTextBold(20, 15, heading);
 }
 
-// The record with the most traditional strokes among the first lessons, loaded.
+// The first character of the data set with six traditional strokes, loaded.
 int16_t loadRichCharacter() {
     const int records = characterFileLength() / kCharacterRecordSize;
-    int best = 0, bestCount = 0;
-    for (int r = 0; r < records && r < 60; ++r) {
-        readRecord(r);
-        if (currentRecord.traditionalStrokeCount > bestCount) {
-            best = r;
-            bestCount = currentRecord.traditionalStrokeCount;
-        }
-    }
-    readRecord(best);
+    int r = 0;
+    while (r + 1 < records && readRecord(r) == 1 && currentRecord.traditionalStrokeCount != 6) ++r;
+    readRecord(r);
     simplifiedMode = 0;
     return loadCharacterStrokes();
 }
