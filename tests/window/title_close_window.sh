@@ -8,7 +8,7 @@
 # `xdotool windowkill` cuts its connection to the display.
 source "$(dirname "$0")/support/xvfb.bash"
 source "$(dirname "$0")/title_support.bash"
-program=$1 data=$2
+program=$(realpath "$1") data=$(realpath "$2")
 
 make_scratch
 start_display

@@ -4,7 +4,7 @@
 # seconds, past the moment the tune would start (3.1 s after the chime), then presses Esc.
 source "$(dirname "$0")/support/xvfb.bash"
 source "$(dirname "$0")/title_support.bash"
-program=$1 data=$2
+program=$(realpath "$1") data=$(realpath "$2")
 here=$(dirname "$0")
 
 make_scratch

@@ -5,7 +5,7 @@
 # <build>/window-shots/title_screen.png.
 source "$(dirname "$0")/support/xvfb.bash"
 source "$(dirname "$0")/title_support.bash"
-program=$1 data=$2 build=$3
+program=$(realpath "$1") data=$(realpath "$2") build=$3
 
 make_scratch
 start_display

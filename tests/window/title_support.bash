@@ -1,4 +1,6 @@
 # Helpers of the title-screen window tests (source after support/xvfb.bash).
+need convert
+need python3
 
 # window_origin WINDOW: sets WX, WY to the window's top-left corner on the display.
 window_origin() {
