@@ -139,6 +139,9 @@ struct Run {
 std::vector<Run> layoutTraditional(const std::vector<Entry>& entries, const std::vector<Pin>& pins,
                                    StrokeData& strokes);
 
+// Both forms of every record are in the stroke data, with at most 28 strokes.
+void checkStrokeData(const std::vector<Entry>& entries, StrokeData& strokes);
+
 // The three files in memory.
 struct DataSet {
     std::vector<uint8_t> characterFile;

@@ -167,8 +167,7 @@ std::vector<Run> layoutTraditional(const std::vector<Entry>& entries, const std:
     return runs;
 }
 
-DataSet buildDataSet(const std::vector<Entry>& entries, const std::vector<Pin>& pins,
-                     StrokeData& strokes) {
+void checkStrokeData(const std::vector<Entry>& entries, StrokeData& strokes) {
     for (const auto& e : entries) {
         for (const char32_t c : {e.traditional, e.simplified}) {
             if (c == 0) continue;
@@ -183,6 +182,10 @@ DataSet buildDataSet(const std::vector<Entry>& entries, const std::vector<Pin>& 
             }
         }
     }
+}
+
+DataSet buildDataSet(const std::vector<Entry>& entries, const std::vector<Pin>& pins,
+                     StrokeData& strokes) {
     DataSet set;
     set.traditionalRuns = layoutTraditional(entries, pins, strokes);
     std::map<char32_t, int> traditionalOffset;

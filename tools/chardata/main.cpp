@@ -70,6 +70,8 @@ int main(int argc, char** argv) {
         }
         const auto entries = readLessonTable(options["lessons"]);
         const auto pins = readPins(options["pins"]);
+        StrokeData strokes(options["strokes"]);
+        checkStrokeData(entries, strokes);
         std::set<char32_t> wanted;
         for (const auto& e : entries) {
             wanted.insert(e.traditional);
@@ -77,7 +79,6 @@ int main(int argc, char** argv) {
         }
         const Unihan unihan(options["unihan"], wanted);
         checkReadings(entries, unihan);
-        StrokeData strokes(options["strokes"]);
         const DataSet set = buildDataSet(entries, pins, strokes);
 
         fs::create_directories(out);

@@ -284,7 +284,8 @@ const Glyph& StrokeData::glyph(char32_t c) {
 }
 
 int StrokeData::strokeCount(char32_t c) {
-    if (auto it = cache_.find(c); it != cache_.end()) return static_cast<int>(it->second.strokes.size());
+    if (auto it = cache_.find(c); it != cache_.end())
+        return static_cast<int>(it->second.strokes.size());
     if (auto it = counts_.find(c); it != counts_.end()) return it->second;
     // Only the count: filler candidates are looked at by the hundred, most are never drawn.
     std::ifstream in(dir_ + "/" + utf8(c) + ".json");

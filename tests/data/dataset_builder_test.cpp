@@ -1,0 +1,142 @@
+// The builder itself: the same bytes on every run, and a clear stop on bad input that leaves no
+// data file behind.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <future>
+
+#include "dataset_support.h"
+
+namespace fs = std::filesystem;
+using namespace dataset;
+
+namespace {
+
+class BuilderRun : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/hanvelo_chardata_XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        dir = pattern;
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    // Runs the builder into `out`; returns its exit code, stderr in `errors`.
+    int build(const std::string& lessons, const std::string& pins, const fs::path& out,
+              std::string* errors = nullptr) {
+        const fs::path log = out.string() + ".log";
+        const std::string command = "'" + builderPath() + "' --lessons '" + lessons + "' --pins '" +
+                                    pins + "' --strokes '" + strokeDataDir() + "' --unihan " +
+                                    kUnihan + " --out '" + out.string() + "' 2> '" + log.string() +
+                                    "'";
+        const int status = std::system(command.c_str());
+        if (errors) {
+            const auto bytes = readBytes(log);
+            errors->assign(bytes.begin(), bytes.end());
+        }
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+
+    static std::string readText(const std::string& path) {
+        const auto bytes = readBytes(path);
+        return {bytes.begin(), bytes.end()};
+    }
+    void writeText(const fs::path& path, const std::string& text) {
+        std::ofstream(path, std::ios::binary) << text;
+    }
+
+    fs::path dir;
+};
+
+const char* const kFiles[] = {"TESSAVIR.DAT", "TESSAVIR.CHR", "TESSAVIR.SIM"};
+
+// Replaces the first line of `text` that starts with `start` by `line`.
+std::string replaceLine(const std::string& text, const std::string& start,
+                        const std::string& line) {
+    const auto at = text.find("\n" + start);
+    if (at == std::string::npos) return text;
+    const auto end = text.find('\n', at + 1);
+    return text.substr(0, at + 1) + line + text.substr(end);
+}
+
+}  // namespace
+
+TEST_F(BuilderRun, RebuildingGivesTheSameBytes) {
+    auto first = std::async(std::launch::async,
+                            [&] { return build(lessonTablePath(), pinsPath(), dir / "a"); });
+    auto second = std::async(std::launch::async,
+                             [&] { return build(lessonTablePath(), pinsPath(), dir / "b"); });
+    ASSERT_EQ(first.get(), 0);
+    ASSERT_EQ(second.get(), 0);
+    for (const char* name : kFiles) {
+        SCOPED_TRACE(name);
+        const auto a = readBytes(dir / "a" / name);
+        EXPECT_FALSE(a.empty());
+        EXPECT_TRUE(a == readBytes(dir / "b" / name));
+        EXPECT_TRUE(a == dataFile(name)) << "the build's own files differ from a fresh build";
+    }
+}
+
+TEST_F(BuilderRun, BadInputStopsNamingRecordCharacterAndField) {
+    const std::string table = readText(lessonTablePath());
+    const std::string pins = readText(pinsPath());
+    const struct {
+        const char* what;
+        std::function<std::string(const std::string&)> lessons;
+        std::function<std::string(const std::string&)> pinFile;
+        std::vector<std::string> named;  // texts the message must hold
+    } cases[] = {
+        {"character missing from the stroke data",
+         [](const std::string& t) { return replaceLine(t, "一\t", "\ue000\t-\tyi-\tyat-\teins"); },
+         nullptr,
+         {"record 0", "\ue000", "traditional", "stroke data"}},
+        {"meaning over 40 characters",
+         [](const std::string& t) {
+             return replaceLine(t, "大\t", "大\t-\tda\\\tdaaih\tgroß|" + std::string(41, 'x'));
+         },
+         nullptr,
+         {"record 5", "大", "meanings", "at most 40"}},
+        {"reading Unihan does not give",
+         [](const std::string& t) {
+             return replaceLine(t, "一\t", "一\t-\ter\\\tyat-\teins|ein, eine");
+         },
+         nullptr,
+         {"record 0", "一", "mandarin", "er\\"}},
+        {"reading field over 24 characters",
+         [](const std::string& t) {
+             return replaceLine(t, "中\t",
+                                "中\t-\tzhong- zhong\\ zhong- zhong\\ zhong-\tjung-\tMitte");
+         },
+         nullptr,
+         {"中", "mandarin", "at most 24"}},
+        {"pin overlapping another",
+         nullptr,
+         [](const std::string& p) { return replaceLine(p, "16\t中", "14\t中\ttitle"); },
+         {"record 14", "中", "overlaps"}},
+        {"pinned character missing from the stroke data",
+         nullptr,
+         [](const std::string& p) { return p + "1200\t\ue001\tnothing\n"; },
+         {"record 1200", "\ue001", "stroke data"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const fs::path lessons = dir / "lessons.txt", pinFile = dir / "pins.txt", out = dir / "out";
+        const std::string badLessons = c.lessons ? c.lessons(table) : table;
+        const std::string badPins = c.pinFile ? c.pinFile(pins) : pins;
+        ASSERT_TRUE(badLessons != table || badPins != pins) << "the case changes nothing";
+        writeText(lessons, badLessons);
+        writeText(pinFile, badPins);
+        std::string errors;
+        EXPECT_EQ(build(lessons, pinFile, out, &errors), 1);
+        for (const auto& text : c.named)
+            EXPECT_NE(errors.find(text), std::string::npos) << text << " not in: " << errors;
+        for (const char* name : kFiles) {
+            EXPECT_FALSE(fs::exists(out / name)) << name;
+            EXPECT_FALSE(fs::exists(out / (std::string(name) + ".tmp"))) << name;
+        }
+        fs::remove_all(out);
+    }
+}

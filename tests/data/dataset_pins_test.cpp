@@ -1,0 +1,190 @@
+// The fixed records of the traditional stroke file that the title screen and the introduction
+// pages show: the right characters at the right places, and strokes of the kinds the captions
+// name.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "dataset_support.h"
+#include "support/fixtures.h"
+
+using namespace dataset;
+
+namespace {
+
+// The directions a path runs in, consecutive equal ones merged, pieces shorter than 2.5 cells
+// left out: "E" right, "S" down, "SW" down-left and so on (screen directions, y downward).
+std::vector<std::string> directions(const std::vector<std::array<int, 2>>& path) {
+    static const char* const names[] = {"E", "SE", "S", "SW", "W", "NW", "N", "NE"};
+    std::vector<std::pair<std::string, double>> runs;
+    for (std::size_t i = 1; i < path.size(); ++i) {
+        const double dx = path[i][0] - path[i - 1][0], dy = path[i][1] - path[i - 1][1];
+        const double angle = std::atan2(dy, dx) * 180 / M_PI;
+        const int sector =
+            static_cast<int>(std::lround((angle < 0 ? angle + 360 : angle) / 45)) % 8;
+        const double length = std::hypot(dx, dy);
+        if (!runs.empty() && runs.back().first == names[sector])
+            runs.back().second += length;
+        else
+            runs.emplace_back(names[sector], length);
+    }
+    // The brush enters and leaves many strokes with a short flick: a first or last piece of
+    // less than 6 cells does not count.
+    while (runs.size() > 1 && runs.front().second < 6) runs.erase(runs.begin());
+    while (runs.size() > 1 && runs.back().second < 6) runs.pop_back();
+    std::vector<std::string> out;
+    for (const auto& [name, length] : runs) {
+        if (length >= 2.5 && (out.empty() || out.back() != name)) out.push_back(name);
+    }
+    return out;
+}
+
+std::string joined(const std::vector<std::string>& parts) {
+    std::string s;
+    for (const auto& p : parts) s += (s.empty() ? "" : " ") + p;
+    return s;
+}
+
+bool only(const std::vector<std::string>& runs, std::initializer_list<const char*> allowed) {
+    for (const auto& r : runs) {
+        bool ok = false;
+        for (const char* a : allowed) ok = ok || r == a;
+        if (!ok) return false;
+    }
+    return !runs.empty();
+}
+
+// Whether `runs` holds the given directions in this order, each directly after the one before.
+bool contains(const std::vector<std::string>& runs, std::initializer_list<const char*> sequence) {
+    const std::vector<std::string> seq(sequence.begin(), sequence.end());
+    for (std::size_t i = 0; i + seq.size() <= runs.size(); ++i) {
+        if (std::equal(seq.begin(), seq.end(), runs.begin() + i)) return true;
+    }
+    return false;
+}
+
+double pathLength(const std::vector<std::array<int, 2>>& path) {
+    double length = 0;
+    for (std::size_t i = 1; i < path.size(); ++i)
+        length += std::hypot(path[i][0] - path[i - 1][0], path[i][1] - path[i - 1][1]);
+    return length;
+}
+
+}  // namespace
+
+// The title screen reads canvases 1, 2 and 3 at these byte offsets with the program's readers.
+class DataSetTitle : public DataSetTest {};
+
+TEST_F(DataSetTitle, TitleCharactersStartAtTheirByteOffsets) {
+    const auto table = lessonTable();
+    const auto chr = dataFile("TESSAVIR.CHR");
+    const struct {
+        const char* character;
+        int32_t offset;
+        int strokes;
+    } canvases[] = {{"中", 9472, 4}, {"文", 625744, 4}, {"字", 371776, 6}};
+    for (const auto& canvas : canvases) {
+        SCOPED_TRACE(canvas.character);
+        const int record = recordOf(table, canvas.character);
+        ASSERT_GE(record, 0);
+        ASSERT_EQ(readRecord(record), 1);
+        EXPECT_EQ(currentRecord.traditionalStrokeOffset, canvas.offset);
+        EXPECT_EQ(currentRecord.traditionalStrokeCount, canvas.strokes);
+        loadStrokeRecords(TraditionalStrokeFile, canvas.offset, canvas.strokes);
+        for (int k = 0; k < canvas.strokes; ++k) {
+            EXPECT_TRUE(std::equal(strokeBuffer[k].strokeBitmap, strokeBuffer[k].strokeBitmap + 512,
+                                   &chr[canvas.offset + 592 * k]));
+            EXPECT_GE(pathPointCount(strokeBuffer[k]), 2);
+        }
+        EXPECT_EQ(pathPointCount(strokeBuffer[canvas.strokes]), 0);
+    }
+}
+
+TEST(DataSetPins, PinnedCharactersStartAtTheirRecords) {
+    const auto table = lessonTable();
+    const auto recs = records(dataFile("TESSAVIR.DAT"));
+    const struct {
+        const char* character;
+        int record;
+    } pins[] = {{"一", 3},   {"三", 6},   {"不", 12},  {"中", 16},  {"也", 27},
+                {"事", 30},  {"人", 54},  {"他", 60},  {"八", 328}, {"回", 467},
+                {"字", 628}, {"小", 737}, {"文", 1057}};
+    for (const auto& pin : pins) {
+        const int r = recordOf(table, pin.character);
+        ASSERT_GE(r, 0) << pin.character << " is not in the lessons";
+        EXPECT_EQ(recs[r].traditionalOffset, pin.record * 592) << pin.character;
+    }
+}
+
+// The runs the introduction pages load: a 4-stroke character at 12, a 3-stroke character at 27,
+// an 8-stroke one at 30 and a 5-stroke one of a two-stroke left part at 60.
+TEST(DataSetPins, IntroductionRunsStartACharacterOfTheirLength) {
+    const auto recs = records(dataFile("TESSAVIR.DAT"));
+    const struct {
+        int record, strokes;
+    } runs[] = {{12, 4}, {27, 3}, {30, 8}, {60, 5}, {328, 2}, {467, 6}, {737, 3}};
+    for (const auto& run : runs) {
+        bool found = false;
+        for (const auto& r : recs)
+            found = found ||
+                    (r.traditionalOffset == run.record * 592 && r.traditionalCount == run.strokes);
+        EXPECT_TRUE(found) << "no " << run.strokes << "-stroke character at record " << run.record;
+    }
+}
+
+TEST(DataSetPins, StrokesAtTheFixedRecordsAreOfTheirKinds) {
+    const auto chr = dataFile("TESSAVIR.CHR");
+    const struct {
+        int record;
+        const char* kind;
+        bool (*holds)(const std::vector<std::array<int, 2>>&);
+    } cases[] = {
+        {3, "horizontal", [](const auto& p) { return only(directions(p), {"E"}); }},
+        {13, "left-falling",
+         [](const auto& p) {
+             return only(directions(p), {"S", "SW", "W"}) && p.back()[0] < p.front()[0] - 8;
+         }},
+        {19, "vertical",
+         [](const auto& p) {
+             return only(directions(p), {"S"}) && p.back()[1] - p.front()[1] >= 20;
+         }},
+        {29, "vertical-bend-hook",
+         [](const auto& p) {
+             const auto d = directions(p);
+             return d.front() == "S" && contains(d, {"E"}) && (d.back() == "N" || d.back() == "NE");
+         }},
+        {55, "right-falling",
+         [](const auto& p) {
+             return only(directions(p), {"SE", "S", "E"}) && p.back()[0] > p.front()[0] + 8;
+         }},
+        {70, "rising",
+         [](const auto& p) {
+             return only(directions(p), {"NE", "E"}) && p.back()[1] < p.front()[1] - 8;
+         }},
+        {211, "turning twice: right, down, hook",
+         [](const auto& p) {
+             const auto d = directions(p);
+             return d.size() >= 3 && contains(d, {"E", "S"}) && !only({d.back()}, {"E", "S", "SE"});
+         }},
+        {594, "vertical then horizontal",
+         [](const auto& p) {
+             return contains(directions(p), {"S", "E"});
+         }},
+        {646, "horizontal then down",
+         [](const auto& p) {
+             const auto d = directions(p);
+             return contains(d, {"E", "S"}) || contains(d, {"E", "SW"});
+         }},
+        {736, "dot", [](const auto& p) { return pathLength(p) <= 10; }},
+        {737, "vertical hook",
+         [](const auto& p) {
+             const auto d = directions(p);
+             return d.front() == "S" && d.size() >= 2 && only({d.back()}, {"W", "SW", "NW"});
+         }},
+    };
+    for (const auto& c : cases) {
+        const auto path = pathOf(&chr[c.record * 592]);
+        EXPECT_TRUE(c.holds(path))
+            << "record " << c.record << " is no " << c.kind << ": " << joined(directions(path));
+    }
+}

@@ -1,0 +1,175 @@
+// The readings of the built character file against Unihan. The Unihan lines come from the
+// extract the build writes next to the builder; the conversions to the file's notation are
+// done here on their own, from the rules of the notation, not with the builder's code.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <set>
+
+#include "dataset_support.h"
+
+using namespace dataset;
+
+namespace {
+
+// Pinyin with tone diacritics ("zhōng", "nǚ") to the file's notation ("zhong-", "nüv"), with ü as
+// code page 437 byte 0x81. Empty when the syllable holds anything else.
+std::string filePinyin(const std::string& syllable) {
+    static const std::map<std::string, std::pair<char, int>> marked = {
+        {"ā", {'a', 1}},    {"á", {'a', 2}},    {"ǎ", {'a', 3}},    {"à", {'a', 4}},
+        {"ē", {'e', 1}},    {"é", {'e', 2}},    {"ě", {'e', 3}},    {"è", {'e', 4}},
+        {"ī", {'i', 1}},    {"í", {'i', 2}},    {"ǐ", {'i', 3}},    {"ì", {'i', 4}},
+        {"ō", {'o', 1}},    {"ó", {'o', 2}},    {"ǒ", {'o', 3}},    {"ò", {'o', 4}},
+        {"ū", {'u', 1}},    {"ú", {'u', 2}},    {"ǔ", {'u', 3}},    {"ù", {'u', 4}},
+        {"ǖ", {'\x81', 1}}, {"ǘ", {'\x81', 2}}, {"ǚ", {'\x81', 3}}, {"ǜ", {'\x81', 4}},
+        {"ü", {'\x81', 0}}};
+    std::string out;
+    int tone = 0;
+    for (std::size_t i = 0; i < syllable.size();) {
+        const auto c = static_cast<unsigned char>(syllable[i]);
+        if (c < 0x80) {
+            out.push_back(static_cast<char>(c));
+            ++i;
+            continue;
+        }
+        const std::string two = syllable.substr(i, 2);
+        const auto it = marked.find(two);
+        if (it == marked.end()) return "";
+        out.push_back(it->second.first);
+        if (it->second.second) tone = it->second.second;
+        i += 2;
+    }
+    return out + std::string(tone ? 1 : 0, "?-/v\\"[tone]);
+}
+
+// Jyutping to Yale in the file's notation.
+std::string fileYale(std::string jyutping) {
+    const int tone = jyutping.back() - '0';
+    jyutping.pop_back();
+    std::string initial, rest = jyutping;
+    if (rest != "m" && rest != "ng") {
+        for (const std::string candidate : {"ng", "gw", "kw", "b", "c", "d", "f", "g", "h", "j",
+                                            "k", "l", "m", "n", "p", "s", "t", "w", "z"}) {
+            if (rest.rfind(candidate, 0) == 0) {
+                initial = candidate;
+                rest = rest.substr(candidate.size());
+                break;
+            }
+        }
+    }
+    static const std::map<std::string, std::string> initials = {
+        {"z", "j"}, {"c", "ch"}, {"j", "y"}};
+    if (initials.count(initial)) initial = initials.at(initial);
+    if (initial == "y" && rest.rfind("yu", 0) == 0) initial.clear();
+    if (rest == "aa") rest = "a";
+    if (rest.rfind("oe", 0) == 0 || rest.rfind("eo", 0) == 0) rest.replace(0, 2, "eu");
+    std::string yale = initial + rest;
+    if (tone >= 4) {
+        const auto lastVowel = yale.find_last_of("aeiou");
+        yale.insert(lastVowel == std::string::npos ? yale.size() : lastVowel + 1, "h");
+    }
+    static const char* const marks[] = {"", "-", "/", "", "\\", "/", ""};
+    return yale + marks[tone];
+}
+
+// A code point of the Basic Multilingual Plane as UTF-8 (all Unihan lines kept are there).
+std::string utf8Of(char32_t cp) {
+    std::string s;
+    s.push_back(static_cast<char>(0xE0 | (cp >> 12)));
+    s.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+    s.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+    return s;
+}
+
+struct UnihanReadings {
+    std::set<std::string> mandarin, cantonese;
+};
+
+// character (UTF-8) -> readings in the file's notation
+std::map<std::string, UnihanReadings> unihanExtract() {
+    std::map<std::string, UnihanReadings> out;
+    std::ifstream in(std::string(HANVELO_BINARY_DIR) + "/tools/chardata/unihan_readings.txt");
+    std::string line;
+    while (std::getline(in, line)) {
+        std::istringstream fields(line);
+        std::string code, field, value;
+        std::getline(fields, code, '\t');
+        std::getline(fields, field, '\t');
+        std::getline(fields, value);
+        const auto cp = static_cast<char32_t>(std::stoul(code.substr(2), nullptr, 16));
+        const std::string character = utf8Of(cp);
+        for (auto w : words(value)) {
+            w = w.substr(w.find(':') + 1);  // kHanyuPinyin and kXHC1983 start with a location
+            std::istringstream parts(w);
+            std::string part;
+            while (std::getline(parts, part, ',')) {
+                if (field == "kCantonese")
+                    out[character].cantonese.insert(fileYale(part));
+                else
+                    out[character].mandarin.insert(filePinyin(part));
+            }
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+TEST(DataSetReadings, ConversionsOfTheseTestsFollowTheNotation) {
+    EXPECT_EQ(filePinyin("zhōng"), "zhong-");
+    EXPECT_EQ(filePinyin("nǚ"), "n\x81v");
+    EXPECT_EQ(filePinyin("de"), "de");
+    EXPECT_EQ(fileYale("jan4"), "yahn\\");
+    EXPECT_EQ(fileYale("neoi5"), "neuih/");
+    EXPECT_EQ(fileYale("ng5"), "ngh/");
+    EXPECT_EQ(fileYale("saam1"), "saam-");
+    EXPECT_EQ(fileYale("gaa1"), "ga-");
+    EXPECT_EQ(fileYale("jyut6"), "yuht");
+    EXPECT_EQ(fileYale("zung1"), "jung-");
+    EXPECT_EQ(fileYale("coeng4"), "cheuhng\\");
+}
+
+// Every syllable with its tone is one that Unihan gives: plain readings for the traditional
+// character, readings marked "*" for the simplified one (it may stand for a second
+// traditional character with a reading of its own).
+TEST(DataSetReadings, EveryReadingIsOneUnihanGives) {
+    const auto table = lessonTable();
+    const auto recs = records(dataFile("TESSAVIR.DAT"));
+    const auto unihan = unihanExtract();
+    ASSERT_EQ(recs.size(), table.size());
+    for (std::size_t i = 0; i < recs.size(); ++i) {
+        SCOPED_TRACE("record " + std::to_string(i) + " " + table[i].traditional);
+        for (const bool cantonese : {false, true}) {
+            for (std::string reading : words(cantonese ? recs[i].cantonese : recs[i].mandarin)) {
+                const bool starred = reading[0] == '*';
+                if (starred) reading.erase(0, 1);
+                const std::string character = starred && !table[i].simplified.empty()
+                                                  ? table[i].simplified
+                                                  : table[i].traditional;
+                ASSERT_TRUE(unihan.count(character)) << character << " has no Unihan readings";
+                const auto& given =
+                    cantonese ? unihan.at(character).cantonese : unihan.at(character).mandarin;
+                EXPECT_TRUE(given.count(reading)) << character << ": " << cp437::toUtf8(reading);
+            }
+        }
+    }
+}
+
+TEST(DataSetReadings, KnownReadingsStandAsWritten) {
+    const auto table = lessonTable();
+    const auto recs = records(dataFile("TESSAVIR.DAT"));
+    const struct {
+        const char* character;
+        const char* mandarin;
+        const char* cantonese;
+    } cases[] = {{"人", "ren/", "yahn\\"}, {"女", "n\x81v", "neuih/"},
+                 {"五", "wuv", "ngh/"},    {"三", "san-", "saam-"},
+                 {"家", "jia-", "ga-"},    {"中", "zhong- zhong\\", "jung-"},
+                 {"們", "men", "muhn\\"},  {"發", "fa- *fa\\", "faat"}};
+    for (const auto& c : cases) {
+        const int r = recordOf(table, c.character);
+        ASSERT_GE(r, 0) << c.character;
+        EXPECT_EQ(recs[r].mandarin, c.mandarin) << c.character;
+        EXPECT_EQ(recs[r].cantonese, c.cantonese) << c.character;
+    }
+}
