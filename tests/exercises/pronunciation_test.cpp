@@ -1,0 +1,451 @@
+// The pronunciation exercise: splitting a romanization field into the readings an answer may
+// name and the check of typed answers; then scenarios on the real data set: answers right and
+// wrong, HILFE, moving on after praise, leaving with Esc, and the screen around the question.
+#include "exercises/pronunciation.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "data/datafiles.h"
+#include "data/state.h"
+#include "exercises/guided_support.h"
+#include "exercises/stroke_panel.h"
+#include "input/mouse.h"
+#include "platform/cp437.h"
+#include "support/fixtures.h"
+#include "widgets/text.h"
+
+using namespace guided_test;
+
+namespace {
+
+// ---- Splitting a field and checking an answer ----------------------------------------------
+
+std::vector<std::string> entriesOf(const AcceptedReadings& r) {
+    std::vector<std::string> entries;
+    for (int k = 0; k < kAcceptedReadings; ++k) entries.emplace_back(r.entry[k]);
+    return entries;
+}
+
+TEST(SplitReadings, TakesOffTheToneMarksAndKeepsTheStar) {
+    AcceptedReadings r;
+    splitReadings("de di/ *di\\ mav ma-", r);
+    const std::vector<std::string> want{"de", "di", "*di", "ma", "ma", "", "", "", "", ""};
+    EXPECT_EQ(entriesOf(r), want);
+    EXPECT_EQ(std::string(r.toneMark, 5), " /\\v-");
+    for (int k = 0; k < kAcceptedReadings; ++k) EXPECT_FALSE(r.cut[k]) << k;
+}
+
+TEST(SplitReadings, BoundsReadingsTooLongOrTooManyAndFieldsWithoutEnd) {
+    AcceptedReadings r;
+    splitReadings("abcdefghijk- b", r);  // 11 letters: more than an entry holds
+    EXPECT_STREQ(r.entry[0], "abcdefghi");
+    EXPECT_TRUE(r.cut[0]);
+    EXPECT_EQ(r.toneMark[0], '-');
+    EXPECT_STREQ(r.entry[1], "b");
+    EXPECT_FALSE(r.cut[1]);
+
+    splitReadings("a b c d e f g h i j k l", r);  // twelve readings: the first ten are kept
+    EXPECT_STREQ(r.entry[9], "j");
+
+    // A field of 25 letters without its end: nothing past the field is read.
+    char field[kRomanizationFieldSize];
+    std::memset(field, 'x', sizeof field);
+    splitReadings(field, r);
+    EXPECT_STREQ(r.entry[0], "xxxxxxxxx");
+    EXPECT_TRUE(r.cut[0]);
+    EXPECT_STREQ(r.entry[1], "");
+}
+
+struct AnswerCase {
+    const char* field;
+    int16_t simplified;
+    const char* answer;
+    bool right;
+};
+
+class AnswerCheck : public ::testing::TestWithParam<AnswerCase> {};
+
+TEST_P(AnswerCheck, Judges) {
+    const AnswerCase& c = GetParam();
+    resetProgramState();
+    simplifiedMode = c.simplified;
+    AcceptedReadings r;
+    splitReadings(c.field, r);
+    EXPECT_EQ(answerIsRight(c.answer, r), c.right)
+        << c.field << " / " << c.answer << " / mode " << c.simplified;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Answers, AnswerCheck,
+    ::testing::Values(
+        AnswerCase{"yi-", 0, "yi", true}, AnswerCase{"yi-", 0, "YI", true},
+        AnswerCase{"yi-", 0, "yI", true}, AnswerCase{"yi-", 0, "yi ", false},
+        AnswerCase{"yi-", 0, " yi", false}, AnswerCase{"yi-", 0, "yi-", false},
+        AnswerCase{"yi-", 0, "y", false}, AnswerCase{"yi-", 0, "", false},
+        AnswerCase{"", 0, "", false},
+        // Any reading of several; the whole string, never a part of it.
+        AnswerCase{"de di/ di\\", 0, "di", true}, AnswerCase{"de di/ di\\", 0, "de di", false},
+        // ü: "nu" stands for "nü"; umlauts keep their case.
+        AnswerCase{"n\x81v", 0, "nu", true}, AnswerCase{"n\x81v", 0, "NU", true},
+        AnswerCase{"n\x81v", 0, "n\x81", true}, AnswerCase{"n\x81v", 0, "N\x81", true},
+        AnswerCase{"n\x81v", 0, "N\x9A", false}, AnswerCase{"n\x81v", 0, "n\x9A", false},
+        AnswerCase{"l\x81\\", 0, "L\x81", true}, AnswerCase{"l\x81\\", 0, "lu", false},
+        AnswerCase{"nu/", 0, "nu", true}, AnswerCase{"nu/", 0, "n\x81", false},
+        // Readings of the simplified form: tried only in simplified mode, without the "*".
+        AnswerCase{"le *liaov", 0, "liao", false}, AnswerCase{"le *liaov", 1, "liao", true},
+        AnswerCase{"le *liaov", 1, "*liao", false}, AnswerCase{"le *liaov", 0, "le", true},
+        AnswerCase{"*a- b/", 0, "b", false}, AnswerCase{"*a- b/", 1, "b", true},
+        AnswerCase{"*a- b/", 1, "a", true},
+        // A reading cut short matches neither its whole nor its cut form; the others still do.
+        AnswerCase{"abcdefghijk b", 0, "abcdefghijk", false},
+        AnswerCase{"abcdefghijk b", 0, "abcdefghi", false},
+        AnswerCase{"abcdefghijk b", 0, "b", true},
+        AnswerCase{"a b c d e f g h i j k", 0, "j", true},
+        AnswerCase{"a b c d e f g h i j k", 0, "k", false}));
+
+// ---- Scenarios on the real data set ----------------------------------------------------------
+
+constexpr int kCanvasX = 100, kCanvasY = 70;
+constexpr ScriptedHost::Point kEnde{20, 15}, kSchreibweise{84, 15}, kVorher{210, 15},
+    kNaechstes{354, 15}, kHilfe{577, 15};
+
+// Reading k of a romanization field, without its tone mark (withMark: as it stands).
+std::string readingOf(const char* field, int k, bool withMark = false) {
+    std::string text(field, strnlen(field, kRomanizationFieldSize));
+    for (int i = 0; i < k; ++i) {
+        const std::size_t blank = text.find(' ');
+        text = blank == std::string::npos ? "" : text.substr(blank + 1);
+    }
+    text = text.substr(0, text.find(' '));
+    if (!withMark && !text.empty() && std::strchr("v-/\\", text.back())) text.pop_back();
+    return text;
+}
+
+std::string upper(std::string text) {
+    for (char& c : text) c = c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+    return text;
+}
+
+// Both readings of the current record with their labels, as a right answer or HILFE shows them.
+void drawRevealedReadings() {
+    settextstyle(DEFAULT_FONT, HORIZ_DIR, 1);
+    outtextxy(15, 300, "MANDARINISCH");
+    showRomanization(125, 300, currentRecord.mandarin);
+    settextstyle(DEFAULT_FONT, HORIZ_DIR, 1);
+    outtextxy(15, 380, "KANTONESISCH");
+    showRomanization(125, 380, currentRecord.cantonese);
+}
+
+class PronunciationTest : public DataSetTest {
+  protected:
+    // The first record for which test holds; -1 when the data set has none.
+    int32_t findRecord(const std::function<bool(const CharacterRecord&)>& test) {
+        for (int32_t i = 0; i < characterFileLength() / kCharacterRecordSize; ++i) {
+            readRecord(i);
+            if (test(currentRecord)) return i;
+        }
+        return -1;
+    }
+    // A right answer for record index: its first reading in the dialect.
+    std::string answerFor(int32_t index, int16_t dialect = 4) {
+        readRecord(index);
+        return readingOf(dialect == 4 ? currentRecord.mandarin : currentRecord.cantonese, 0);
+    }
+    // Starts the exercise on record index; the script must end it.
+    void run(int32_t index, int16_t dialect = 4) {
+        currentRecordIndex = index;
+        runPronunciationExercise(dialect);
+    }
+    // Where the typed answer starts: right after the second prompt line.
+    int answerX(int16_t dialect = 4) const {
+        settextstyle(SMALL_FONT, HORIZ_DIR, 6);
+        return 25 + textwidth(dialect == 4 ? "Ideogramms im mandarinischen Dialekt: "
+                                           : "Ideogramms im kantonesischen Dialekt: ");
+    }
+    // What a right answer shows below the question, on a white page.
+    Frame praiseReference() const {
+        return renderReference([] {
+            drawRevealedReadings();
+            settextstyle(SMALL_FONT, HORIZ_DIR, 6);
+            outTextBold(250, 400, "SEHR GUT");
+            outTextWide(250 + textwidth("SEHR GUT"), 400, "!");
+            settextstyle(DEFAULT_FONT, HORIZ_DIR, 1);
+            setcolor(LIGHTRED);
+            outtextxy(500, 464, "Eingabe drücken"_cp);
+        });
+    }
+};
+
+struct TypedCase {
+    int32_t record;
+    int16_t dialect;
+    std::string typed;
+    bool right;
+};
+
+// Answers typed on real characters, each followed by Esc: a right answer sounds the chime (and
+// the Esc after it ends the exercise from the praise), a wrong one the warning tone (and the
+// Esc, the first key of the next answer, ends it).
+TEST_F(PronunciationTest, TypedAnswersAreJudgedOnTheRealCharacters) {
+    readRecord(0);
+    const std::string mandarin = readingOf(currentRecord.mandarin, 0);
+    const std::string marked = readingOf(currentRecord.mandarin, 0, true);
+    const std::string cantonese = readingOf(currentRecord.cantonese, 0);
+    ASSERT_FALSE(mandarin.empty());
+    ASSERT_NE(mandarin, cantonese);
+    std::string capitalised = mandarin;
+    capitalised[0] = upper(capitalised.substr(0, 1))[0];
+    std::vector<TypedCase> cases{
+        {0, 4, mandarin, true},    {0, 4, upper(mandarin), true},
+        {0, 4, capitalised, true}, {0, 4, mandarin + " ", false},
+        {0, 4, "", false},         {0, 4, cantonese, false},
+        {0, 5, cantonese, true},   {0, 5, upper(cantonese), true},
+        {0, 5, mandarin, false},
+    };
+    if (marked != mandarin) cases.push_back({0, 4, marked, false});
+
+    const int32_t nu =
+        findRecord([](const CharacterRecord& r) { return readingOf(r.mandarin, 0) == "n\x81"; });
+    ASSERT_GE(nu, 0) << "no reading n\x81 in the data set";
+    for (const char* typed : {"nu", "Nu", "NU", "n\x81", "N\x81"})
+        cases.push_back({nu, 4, typed, true});
+    for (const char* typed : {"N\x9A", "n\x9A", "nu "}) cases.push_back({nu, 4, typed, false});
+
+    const int32_t two = findRecord([](const CharacterRecord& r) {
+        return !readingOf(r.mandarin, 1).empty() && r.mandarin[0] != '*' &&
+               std::strchr(r.mandarin, '*') == nullptr;
+    });
+    ASSERT_GE(two, 0);
+    readRecord(two);
+    const std::string first = readingOf(currentRecord.mandarin, 0);
+    const std::string second = readingOf(currentRecord.mandarin, 1);
+    cases.push_back({two, 4, first, true});
+    cases.push_back({two, 4, second, true});
+    cases.push_back({two, 4, first + " " + second, false});
+
+    for (const TypedCase& c : cases) {
+        host.clearSpeakerLog();
+        host.after(300).type(c.typed).key(13).after(1500).key(27);
+        run(c.record, c.dialect);
+        const std::vector<int> hz = tones(host);
+        EXPECT_EQ(containsRun(hz, kChime), c.right) << c.record << " '" << c.typed << "'";
+        EXPECT_EQ(containsRun(hz, {512}), !c.right) << c.record << " '" << c.typed << "'";
+        EXPECT_FALSE(host.pointerVisible());
+        EXPECT_EQ(host.keysQueued(), 0u);
+    }
+}
+
+TEST_F(PronunciationTest, RightAnswerPraisesRevealsBothReadingsAndAKeyMovesOn) {
+    Frame asked, praised, next;
+    int32_t shownAfterKey = -1;
+    host.at(300).call([&] { asked = snapshot(); });
+    host.type(answerFor(0)).after(50).key(13).after(600).call([&] { praised = snapshot(); });
+    host.key('x').after(300).call([&] {
+        next = snapshot();
+        shownAfterKey = currentRecordIndex;
+    });
+    host.after(100).key(27);
+    run(0);
+
+    readRecord(0);
+    const Frame want = praiseReference();
+    EXPECT_EQ(differingPixels(praised, want, 0, 280, 639, 479), 0);
+    // The answer stays where it was typed.
+    const int x0 = answerX();
+    EXPECT_GT(countColour(praised, x0, 258, x0 + 30, 274, BLACK), 0);
+    EXPECT_EQ(countColour(asked, x0, 258, x0 + 30, 274, BLACK), 0);
+    // The key is not taken as an answer: the next character is asked, nothing revealed.
+    EXPECT_EQ(shownAfterKey, 1);
+    EXPECT_EQ(countColour(next, 0, 280, 639, 479, BLACK), 0);
+    EXPECT_NE(differingPixels(asked, next, kCanvasX, kCanvasY, kCanvasX + 150, kCanvasY + 150), 0);
+    EXPECT_EQ(tones(host), (std::vector<int>{523, 880, 1024, 0}));
+}
+
+TEST_F(PronunciationTest, WrongAnswerShowsTheNoticeForASecondAndLeavesTheQuestionAsItWas) {
+    Frame asked, typing, notice, after;
+    uint64_t enterUs = 0;
+    host.at(300).call([&] { asked = snapshot(); });
+    host.type("xyz").after(100).call([&] { typing = snapshot(); });
+    host.key(13).call([&] { enterUs = host.nowUs(); });
+    host.after(1100).call([&] { notice = snapshot(); });
+    host.after(300).call([&] { after = snapshot(); });
+    host.after(100).key(27);
+    run(0);
+
+    const int x0 = answerX();
+    settextstyle(SMALL_FONT, HORIZ_DIR, 6);
+    const int w = textwidth("4");
+    // The echo: three cells of the width of "4" right after the prompt, nothing before it.
+    EXPECT_GT(countColour(typing, x0, 258, x0 + 3 * w, 274, BLACK), 0);
+    EXPECT_EQ(differingPixels(asked, typing, 0, 29, x0 - 1, 479), 0);
+    // During the second after the warning tone "NOCHMAL VERSUCHEN" stands in light red.
+    const Frame want = renderReference([] {
+        settextstyle(SMALL_FONT, HORIZ_DIR, 6);
+        setcolor(LIGHTRED);
+        outTextBold(200, 400, "NOCHMAL VERSUCHEN");
+    });
+    EXPECT_EQ(differingPixels(notice, want, 0, 390, 639, 440), 0);
+    // Then the notice and the typed answer are gone; the question is exactly as it was.
+    EXPECT_EQ(differingPixels(asked, after, 0, 0, 639, 479), 0);
+    const std::vector<ToneEvent>& log = host.speakerLog();
+    ASSERT_GE(log.size(), 2u);
+    EXPECT_EQ(log[0].hz, 512);
+    EXPECT_NEAR(static_cast<double>(log[0].timeUs - enterUs) / 1000.0, 0.0, 5.0);
+}
+
+TEST_F(PronunciationTest, EscEndsTheExerciseAsFirstKeyOfAnAnswerAndAfterPraise) {
+    host.at(300).key(27);
+    run(0);
+    EXPECT_FALSE(host.pointerVisible());
+    EXPECT_TRUE(host.speakerLog().empty());
+
+    // Esc after some letters ends the line input and the exercise as well.
+    host.after(300).type(answerFor(0)).key(27);
+    run(0);
+    EXPECT_TRUE(host.speakerLog().empty());
+
+    host.after(300).type(answerFor(0)).key(13).after(500).key(27);
+    run(0);
+    EXPECT_TRUE(containsRun(tones(host), kChime));
+    EXPECT_TRUE(host.scriptDone());
+    EXPECT_FALSE(host.pointerVisible());
+}
+
+// After the praise a key goes on to the next character; from the 15th that is the 1st. The
+// buttons keep working after the praise.
+TEST_F(PronunciationTest, AfterPraiseTheNextCharacterWrapsInsideTheLesson) {
+    std::vector<int32_t> shown;
+    auto note = [&] { shown.push_back(currentRecordIndex); };
+    const std::string last = answerFor(14), first = answerFor(0);
+    host.at(300).call(note).type(last).key(13).after(500).key(' ').after(300).call(note);
+    host.type(first).key(13).after(500);
+    host.click(kVorher.first, kVorher.second).after(300).call(note);
+    host.type(last).key(13).after(500);
+    host.click(kNaechstes.first, kNaechstes.second).after(300).call(note);
+    host.key(27);
+    run(14);
+    EXPECT_EQ(shown, (std::vector<int32_t>{14, 0, 14, 0}));
+    EXPECT_EQ(currentRecordIndex, 0);
+    int chimes = 0;
+    const std::vector<int> hz = tones(host);
+    for (std::size_t i = 0; i + 2 < hz.size(); ++i) chimes += hz[i] == 523 && hz[i + 1] == 880;
+    EXPECT_EQ(chimes, 3);
+}
+
+TEST_F(PronunciationTest, HelpShowsBothReadingsForOneAndAHalfSecondsUntilTheAnswerIsRight) {
+    Frame asked, during, late, wiped, praised, afterHelp;
+    host.at(300).call([&] { asked = snapshot(); });
+    host.click(kHilfe.first, kHilfe.second).after(100).call([&] { during = snapshot(); });
+    host.after(1300).call([&] { late = snapshot(); });
+    host.after(300).call([&] { wiped = snapshot(); });
+    host.type(answerFor(0)).key(13).after(500).call([&] { praised = snapshot(); });
+    host.click(kHilfe.first, kHilfe.second).after(1700).call([&] { afterHelp = snapshot(); });
+    host.key(27);
+    run(0);
+
+    readRecord(0);
+    const Frame readings = renderReference(drawRevealedReadings);
+    EXPECT_EQ(differingPixels(during, readings, 0, 280, 639, 479), 0);
+    EXPECT_EQ(differingPixels(late, readings, 0, 280, 639, 479), 0);
+    EXPECT_EQ(differingPixels(asked, wiped, 0, 29, 639, 479), 0);
+    // After the praise HILFE wipes nothing.
+    EXPECT_EQ(differingPixels(praised, afterHelp, 0, 29, 639, 479), 0);
+}
+
+TEST_F(PronunciationTest, ScreenShowsTheWholeCharacterItsMeaningsAndTheQuestion) {
+    // A character without a simplified form whose meanings all belong to both forms.
+    const int32_t index = findRecord([](const CharacterRecord& r) {
+        unpackMeanings(r, meaningSlots);
+        for (const auto& slot : meaningSlots) {
+            if (slot[0] == '*') return false;
+        }
+        return r.simplifiedStrokeCount <= 0 && meaningSlots[1][0] != '\0';
+    });
+    ASSERT_GE(index, 0);
+    std::strcpy(lessonNumberText, "07");  // as the lesson menu left it
+    Frame f;
+    host.at(300).call([&] { f = snapshot(); }).key(27);
+    run(index, 5);
+
+    readRecord(index);
+    const int n = loadCharacterStrokes();
+    ASSERT_GE(n, 1);
+    // The canvas keeps only its frame of the grid and holds every stroke.
+    EXPECT_EQ(countColour(f, kCanvasX, kCanvasY, kCanvasX + 150, kCanvasY + 150, LIGHTGRAY), 0);
+    EXPECT_EQ(pixelAt(f, kCanvasX, kCanvasY), BLACK);
+    EXPECT_EQ(pixelAt(f, kCanvasX + 150, kCanvasY + 150), BLACK);
+    for (int k = 0; k < n; ++k) {
+        for (int x = 0; x < 64; ++x) {
+            for (int y = 0; y < 64; ++y) {
+                if (!strokeCell(strokeBuffer[k], x, y)) continue;
+                const auto [px, py] = cellPixel(kCanvasX, kCanvasY, x + 6, y + 6);
+                ASSERT_EQ(pixelAt(f, px, py), BLACK) << k << " " << x << " " << y;
+            }
+        }
+    }
+    unpackMeanings(currentRecord, meaningSlots);
+    const Frame want = renderReference([] {
+        settextstyle(DEFAULT_FONT, HORIZ_DIR, 1);
+        outtextxy(288, 35, "LEKTION");
+        outtextxy(354, 35, "07");
+        settextstyle(SMALL_FONT, HORIZ_DIR, 6);
+        for (int i = 0; i < kMeaningSlots && meaningSlots[i][0] != '\0'; ++i) {
+            outTextBold(300, 100 + 20 * i, meaningSlots[i]);
+        }
+        outTextBold(300, 70, "BEDEUTUNGEN");
+        outTextBold(25, 240, "Schreiben Sie die Aussprache dieses");
+        outTextBold(25, 260, "Ideogramms im kantonesischen Dialekt: ");
+    });
+    EXPECT_EQ(differingPixels(f, want, 260, 29, 639, 479), 0);
+    EXPECT_EQ(differingPixels(f, want, 0, 230, 639, 479), 0);
+    EXPECT_STREQ(lessonNumberText, "07");
+    // No WIEDERHOLUNG, no script switch for a character without a simplified form.
+    EXPECT_EQ(pixelAt(f, 450, 15), WHITE);
+    EXPECT_EQ(pixelAt(f, 84, 15), WHITE);
+    EXPECT_EQ(pixelAt(f, 577, 15), LIGHTGRAY);
+}
+
+TEST_F(PronunciationTest, ScriptSwitchShowsTheOtherFormAndItsLabel) {
+    const int32_t index =
+        findRecord([](const CharacterRecord& r) { return r.simplifiedStrokeCount > 0; });
+    ASSERT_GE(index, 0);
+    const std::string answer = answerFor(index);
+    Frame traditional, simplified;
+    host.at(300).call([&] { traditional = snapshot(); });
+    host.click(kSchreibweise.first, kSchreibweise.second).after(300).call([&] {
+        simplified = snapshot();
+    });
+    host.type(answer).key(13).after(500).key(27);
+    run(index);
+
+    const auto label = [](int x, const char* text) {
+        return renderReference([&] {
+            settextstyle(DEFAULT_FONT, HORIZ_DIR, 1);
+            setcolor(LIGHTRED);
+            outtextxy(x, 225, text);
+        });
+    };
+    EXPECT_EQ(differingPixels(traditional, label(132, "herkömmlich"_cp), 0, 222, 260, 236), 0);
+    EXPECT_EQ(differingPixels(simplified, label(136, "vereinfacht"), 0, 222, 260, 236), 0);
+    EXPECT_NE(differingPixels(traditional, simplified, kCanvasX, kCanvasY, kCanvasX + 150,
+                              kCanvasY + 150),
+              0);
+    EXPECT_EQ(simplifiedMode, 1);
+    EXPECT_EQ(currentRecordIndex, index);
+    EXPECT_TRUE(containsRun(tones(host), kChime));
+}
+
+TEST_F(PronunciationTest, EndeLeavesWithoutAnAnswer) {
+    host.at(300).click(kEnde.first, kEnde.second);
+    run(3);
+    EXPECT_FALSE(host.pointerVisible());
+    EXPECT_TRUE(host.speakerLog().empty());
+    EXPECT_EQ(currentRecordIndex, 3);
+}
+
+}  // namespace
