@@ -68,12 +68,12 @@ setup_and_build() {
 run_tests() {
     local status=0
     say "headless tests"
-    ctest --test-dir "$build" -L headless --output-on-failure -j "$jobs" || status=1
+    ctest --test-dir "$build" -L headless --output-on-failure --timeout 120 -j "$jobs" || status=1
     say "window tests"
     ctest --test-dir "$build" -L window --output-on-failure || status=1
     say "headless tests with AddressSanitizer and UndefinedBehaviorSanitizer"
     build_in "$sanitize_build" -DHANVELO_SANITIZE=ON -DHANVELO_BUILD_BENCH=OFF
-    ctest --test-dir "$sanitize_build" -L headless --output-on-failure -j "$jobs" || status=1
+    ctest --test-dir "$sanitize_build" -L headless --output-on-failure --timeout 300 -j "$jobs" || status=1
     if [ $status -eq 0 ]; then say "all tests passed"; else say "some tests FAILED"; fi
     return $status
 }
