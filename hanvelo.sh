@@ -18,12 +18,14 @@ jobs=${HANVELO_JOBS:-4}
 
 packages=(cmake make g++ pkg-config libsdl2-dev libpng-dev zlib1g-dev nlohmann-json3-dev
           hershey-fonts-data console-data unicode-data libgtest-dev libbenchmark-dev
-          xvfb xauth xdotool imagemagick npm ca-certificates)
+          xvfb xauth xdotool imagemagick ca-certificates)
 
 say() { printf '\033[1mhanvelo:\033[0m %s\n' "$*"; }
 
 install_packages() {
     local missing=()
+    # npm may come from elsewhere than Debian (e.g. a nodejs package that bundles it).
+    command -v npm >/dev/null || missing+=(npm)
     for p in "${packages[@]}"; do
         if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
             missing+=("$p")
