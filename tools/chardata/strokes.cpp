@@ -17,9 +17,13 @@ namespace {
 
 constexpr double kUnitsPerCell = 16.0;
 constexpr double kTop = 900.0;
-constexpr int kSamples = 8;                 // samples per cell and axis for the coverage test
-constexpr int kCurveSegments = 16;          // line segments per Bézier curve
-constexpr double kPointSpacing = 5;         // cells between path points
+constexpr int kSamples = 8;         // samples per cell and axis for the coverage test
+constexpr int kCurveSegments = 16;  // line segments per Bézier curve
+// Cells between path points. The stroke comparison measures the model's turns between points
+// two apart and the trace's between cells six apart; at 4 cells the two spans come close, so
+// a trace along a path finds the corners the path has (at 5, curved corners of the model
+// turned more sharply than any trace along them).
+constexpr double kPointSpacing = 4;
 constexpr double kCornerAngle = 35;         // degrees of direction change kept as a corner
 constexpr double kSimplifyTolerance = 1.0;  // cells
 constexpr double kFlickLength = 2.5;        // cells: entry and exit flicks of the brush
