@@ -12,6 +12,7 @@
 
 #include "data/datafiles.h"
 #include "data/state.h"
+#include "exercises/exercise_scenarios.h"
 #include "exercises/guided_support.h"
 #include "exercises/stroke_panel.h"
 #include "input/mouse.h"
@@ -133,24 +134,12 @@ std::string upper(std::string text) {
 
 // Both readings of the current record with their labels, as a right answer or HILFE shows them.
 void drawRevealedReadings() {
-    settextstyle(DEFAULT_FONT, HORIZ_DIR, 1);
-    outtextxy(15, 300, "MANDARINISCH");
-    showRomanization(125, 300, currentRecord.mandarin);
-    settextstyle(DEFAULT_FONT, HORIZ_DIR, 1);
-    outtextxy(15, 380, "KANTONESISCH");
-    showRomanization(125, 380, currentRecord.cantonese);
+    exercise_test::drawReadingBlock(15, 125, 300, "MANDARINISCH", currentRecord.mandarin, false);
+    exercise_test::drawReadingBlock(15, 125, 380, "KANTONESISCH", currentRecord.cantonese, false);
 }
 
 class PronunciationTest : public DataSetTest {
   protected:
-    // The first record for which test holds; -1 when the data set has none.
-    int32_t findRecord(const std::function<bool(const CharacterRecord&)>& test) {
-        for (int32_t i = 0; i < characterFileLength() / kCharacterRecordSize; ++i) {
-            readRecord(i);
-            if (test(currentRecord)) return i;
-        }
-        return -1;
-    }
     // A right answer for record index: its first reading in the dialect.
     std::string answerFor(int32_t index, int16_t dialect = 4) {
         readRecord(index);
@@ -209,14 +198,14 @@ TEST_F(PronunciationTest, TypedAnswersAreJudgedOnTheRealCharacters) {
     };
     if (marked != mandarin) cases.push_back({0, 4, marked, false});
 
-    const int32_t nu =
-        findRecord([](const CharacterRecord& r) { return readingOf(r.mandarin, 0) == "n\x81"; });
+    const int32_t nu = exercise_test::firstRecordWhere(
+        [](const CharacterRecord& r) { return readingOf(r.mandarin, 0) == "n\x81"; });
     ASSERT_GE(nu, 0) << "no reading n\x81 in the data set";
     for (const char* typed : {"nu", "Nu", "NU", "n\x81", "N\x81"})
         cases.push_back({nu, 4, typed, true});
     for (const char* typed : {"N\x9A", "n\x9A", "nu "}) cases.push_back({nu, 4, typed, false});
 
-    const int32_t two = findRecord([](const CharacterRecord& r) {
+    const int32_t two = exercise_test::firstRecordWhere([](const CharacterRecord& r) {
         return !readingOf(r.mandarin, 1).empty() && r.mandarin[0] != '*' &&
                std::strchr(r.mandarin, '*') == nullptr;
     });
@@ -359,7 +348,7 @@ TEST_F(PronunciationTest, HelpShowsBothReadingsForOneAndAHalfSecondsUntilTheAnsw
 
 TEST_F(PronunciationTest, ScreenShowsTheWholeCharacterItsMeaningsAndTheQuestion) {
     // A character without a simplified form whose meanings all belong to both forms.
-    const int32_t index = findRecord([](const CharacterRecord& r) {
+    const int32_t index = exercise_test::firstRecordWhere([](const CharacterRecord& r) {
         unpackMeanings(r, meaningSlots);
         for (const auto& slot : meaningSlots) {
             if (slot[0] == '*') return false;
@@ -380,13 +369,7 @@ TEST_F(PronunciationTest, ScreenShowsTheWholeCharacterItsMeaningsAndTheQuestion)
     EXPECT_EQ(pixelAt(f, kCanvasX, kCanvasY), BLACK);
     EXPECT_EQ(pixelAt(f, kCanvasX + 150, kCanvasY + 150), BLACK);
     for (int k = 0; k < n; ++k) {
-        for (int x = 0; x < 64; ++x) {
-            for (int y = 0; y < 64; ++y) {
-                if (!strokeCell(strokeBuffer[k], x, y)) continue;
-                const auto [px, py] = cellPixel(kCanvasX, kCanvasY, x + 6, y + 6);
-                ASSERT_EQ(pixelAt(f, px, py), BLACK) << k << " " << x << " " << y;
-            }
-        }
+        EXPECT_TRUE(exercise_test::strokePaintedOn(f, kCanvasX, kCanvasY, strokeBuffer[k])) << k;
     }
     unpackMeanings(currentRecord, meaningSlots);
     const Frame want = renderReference([] {
@@ -411,8 +394,8 @@ TEST_F(PronunciationTest, ScreenShowsTheWholeCharacterItsMeaningsAndTheQuestion)
 }
 
 TEST_F(PronunciationTest, ScriptSwitchShowsTheOtherFormAndItsLabel) {
-    const int32_t index =
-        findRecord([](const CharacterRecord& r) { return r.simplifiedStrokeCount > 0; });
+    const int32_t index = exercise_test::firstRecordWhere(
+        [](const CharacterRecord& r) { return r.simplifiedStrokeCount > 0; });
     ASSERT_GE(index, 0);
     const std::string answer = answerFor(index);
     Frame traditional, simplified;
