@@ -1,11 +1,12 @@
 // The exercises behind the lesson menu's buttons; each owner fills in its entry.
 #include "shell/menu_actions.h"
 
+#include "exercises/drawing_exercise.h"
 #include "exercises/pronunciation.h"
 #include "exercises/replay.h"
 
 MenuActions menuActions{
-    .drawingExercise = nullptr,
+    .drawingExercise = runDrawingExercise,
     .pronunciationExercise = runPronunciationExercise,
     .meaningExercise = nullptr,
     .exerciseReplay = runExerciseReplay,
