@@ -48,6 +48,15 @@ inline void drawReadingBlock(int labelX, int readingX, int y, const char* label,
     }
 }
 
+// "NOCHMAL VERSUCHEN" bold in light red in the small font at size, on a white page.
+inline guided_test::Frame tryAgainReference(int x, int y, int size) {
+    return guided_test::renderReference([&] {
+        settextstyle(SMALL_FONT, HORIZ_DIR, size);
+        setcolor(LIGHTRED);
+        outTextBold(x, y, "NOCHMAL VERSUCHEN");
+    });
+}
+
 // A data set of the given characters in a fresh folder, opened as the program opens its files;
 // closed again when it goes.
 struct OpenFixture {

@@ -273,11 +273,7 @@ TEST_F(PronunciationTest, WrongAnswerShowsTheNoticeForASecondAndLeavesTheQuestio
     EXPECT_GT(countColour(typing, x0, 258, x0 + 3 * w, 274, BLACK), 0);
     EXPECT_EQ(differingPixels(asked, typing, 0, 29, x0 - 1, 479), 0);
     // During the second after the warning tone "NOCHMAL VERSUCHEN" stands in light red.
-    const Frame want = renderReference([] {
-        settextstyle(SMALL_FONT, HORIZ_DIR, 6);
-        setcolor(LIGHTRED);
-        outTextBold(200, 400, "NOCHMAL VERSUCHEN");
-    });
+    const Frame want = exercise_test::tryAgainReference(200, 400, 6);
     EXPECT_EQ(differingPixels(notice, want, 0, 390, 639, 440), 0);
     // Then the notice and the typed answer are gone; the question is exactly as it was.
     EXPECT_EQ(differingPixels(asked, after, 0, 0, 639, 479), 0);
