@@ -2,12 +2,13 @@
 #include "shell/menu_actions.h"
 
 #include "exercises/drawing_exercise.h"
+#include "exercises/meaning.h"
 #include "exercises/pronunciation.h"
 #include "exercises/replay.h"
 
 MenuActions menuActions{
     .drawingExercise = runDrawingExercise,
     .pronunciationExercise = runPronunciationExercise,
-    .meaningExercise = nullptr,
+    .meaningExercise = runMeaningExercise,
     .exerciseReplay = runExerciseReplay,
 };
