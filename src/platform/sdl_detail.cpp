@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 
 #include "platform/cp437.h"
 
@@ -121,6 +122,161 @@ void MickeyAxis::move(int delta, int ratio, int maxPosition) {
     const int64_t target = position + pixels;
     position = static_cast<int>(std::clamp<int64_t>(target, 0, maxPosition));
     if (target != position) carry = 0;  // motion past the edge is lost, its fraction too
+}
+
+Letterbox letterbox(int windowWidth, int windowHeight) {
+    constexpr int kW = 640, kH = 480;
+    Letterbox box;
+    if (windowWidth <= 0 || windowHeight <= 0) return box;
+    // The larger picture that fits: limited by the width or by the height.
+    if (static_cast<int64_t>(windowWidth) * kH <= static_cast<int64_t>(windowHeight) * kW) {
+        box.w = windowWidth;
+        box.h = static_cast<int>(static_cast<int64_t>(windowWidth) * kH / kW);
+    } else {
+        box.h = windowHeight;
+        box.w = static_cast<int>(static_cast<int64_t>(windowHeight) * kW / kH);
+    }
+    box.w = std::max(box.w, 1);
+    box.h = std::max(box.h, 1);
+    box.x = (windowWidth - box.w) / 2;
+    box.y = (windowHeight - box.h) / 2;
+    return box;
+}
+
+int windowToScreen(int windowPos, int boxPos, int boxSize, int screenSize) {
+    if (boxSize <= 0) return 0;
+    const int64_t offset = static_cast<int64_t>(windowPos) - boxPos;
+    const int64_t pos = offset < 0 ? -1 : offset * screenSize / boxSize;
+    return static_cast<int>(std::clamp<int64_t>(pos, 0, screenSize - 1));
+}
+
+int screenToWindow(int screenPos, int boxPos, int boxSize, int screenSize) {
+    if (screenSize <= 0 || boxSize <= 0) return boxPos;
+    // The window pixels showing screen pixel p are those x with x * screenSize / boxSize == p,
+    // as the painter maps them: from ceil(p * boxSize / screenSize) up to the next one's.
+    auto firstOf = [&](int64_t p) { return (p * boxSize + screenSize - 1) / screenSize; };
+    const int64_t p = std::clamp(screenPos, 0, screenSize - 1);
+    return boxPos + static_cast<int>((firstOf(p) + firstOf(p + 1) - 1) / 2);
+}
+
+namespace {
+// clang-format off
+constexpr const char* kArrow[kArrowHeight] = {
+    "X",
+    "XX",
+    "X.X",
+    "X..X",
+    "X...X",
+    "X....X",
+    "X.....X",
+    "X......X",
+    "X.......X",
+    "X........X",
+    "X.........X",
+    "X......XXXXX",
+    "X...X..X",
+    "X..XX..X",
+    "X.X  X..X",
+    "XX   X..X",
+    "X     X..X",
+    "      X..X",
+    "       XX",
+};
+// clang-format on
+constexpr int kFrameWidth = 640, kFrameHeight = 480;
+}  // namespace
+
+char arrowPixel(int x, int y) {
+    if (x < 0 || y < 0 || x >= kArrowWidth || y >= kArrowHeight) return ' ';
+    const std::string_view row = kArrow[y];
+    return x < static_cast<int>(row.size()) ? row[static_cast<std::size_t>(x)] : ' ';
+}
+
+void FramePainter::resize(int windowWidth, int windowHeight) {
+    width_ = std::max(windowWidth, 0);
+    height_ = std::max(windowHeight, 0);
+    box_ = letterbox(width_, height_);
+    columnSource_.resize(static_cast<std::size_t>(box_.w));
+    for (int x = 0; x < box_.w; ++x)
+        columnSource_[static_cast<std::size_t>(x)] = x * kFrameWidth / box_.w;
+    rowSource_.resize(static_cast<std::size_t>(box_.h));
+    for (int y = 0; y < box_.h; ++y)
+        rowSource_[static_cast<std::size_t>(y)] = y * kFrameHeight / box_.h;
+    full_ = true;
+}
+
+std::vector<std::pair<int, int>> FramePainter::paint(const uint8_t* frame,
+                                                     const uint32_t palette[16], uint32_t black,
+                                                     uint32_t white, bool pointerShown,
+                                                     int pointerX, int pointerY, uint8_t* pixels,
+                                                     int pitch) {
+    std::vector<std::pair<int, int>> runs;
+    if (width_ == 0 || height_ == 0 || box_.w == 0) return runs;
+    const bool full =
+        full_ || shown_.size() != static_cast<std::size_t>(kFrameWidth * kFrameHeight);
+    // Frame rows to paint again: changed pixels, and the rows the pointer leaves or enters.
+    std::vector<uint8_t> dirty(kFrameHeight, full ? 1 : 0);
+    if (!full) {
+        for (int y = 0; y < kFrameHeight; ++y) {
+            const std::size_t at = static_cast<std::size_t>(y) * kFrameWidth;
+            dirty[static_cast<std::size_t>(y)] =
+                std::memcmp(frame + at, shown_.data() + at, kFrameWidth) != 0;
+        }
+        const bool moved = pointerShown != pointerDrawn_ ||
+                           (pointerShown && (pointerX != drawnX_ || pointerY != drawnY_));
+        auto markPointer = [&dirty](int top) {
+            for (int y = std::max(top, 0); y < std::min(top + kArrowHeight, kFrameHeight); ++y)
+                dirty[static_cast<std::size_t>(y)] = 1;
+        };
+        if (moved && pointerDrawn_) markPointer(drawnY_);
+        if (moved && pointerShown) markPointer(pointerY);
+    }
+    if (full) {
+        for (int y = 0; y < height_; ++y) {
+            auto* row =
+                reinterpret_cast<uint32_t*>(pixels + static_cast<std::ptrdiff_t>(y) * pitch);
+            std::fill(row, row + width_, black);
+        }
+        runs.push_back({0, height_});
+    }
+    int runStart = -1;
+    for (int y = 0; y < box_.h; ++y) {
+        const int sy = rowSource_[static_cast<std::size_t>(y)];
+        if (!dirty[static_cast<std::size_t>(sy)]) {
+            if (runStart >= 0 && !full) runs.push_back({box_.y + runStart, box_.y + y});
+            runStart = -1;
+            continue;
+        }
+        if (runStart < 0) runStart = y;
+        auto* row =
+            reinterpret_cast<uint32_t*>(pixels + static_cast<std::ptrdiff_t>(box_.y + y) * pitch) +
+            box_.x;
+        const uint8_t* src = frame + static_cast<std::size_t>(sy) * kFrameWidth;
+        for (int x = 0; x < box_.w; ++x)
+            row[x] = palette[src[columnSource_[static_cast<std::size_t>(x)]] & 15];
+        const int ay = sy - pointerY;
+        if (pointerShown && ay >= 0 && ay < kArrowHeight) {
+            for (int x = 0; x < box_.w; ++x) {
+                const char a =
+                    arrowPixel(columnSource_[static_cast<std::size_t>(x)] - pointerX, ay);
+                if (a == 'X') row[x] = black;
+                if (a == '.') row[x] = white;
+            }
+        }
+    }
+    if (runStart >= 0 && !full) runs.push_back({box_.y + runStart, box_.y + box_.h});
+    if (full)
+        shown_.assign(frame, frame + kFrameWidth * kFrameHeight);
+    else
+        for (int y = 0; y < kFrameHeight; ++y)
+            if (dirty[static_cast<std::size_t>(y)])
+                std::memcpy(shown_.data() + static_cast<std::size_t>(y) * kFrameWidth,
+                            frame + static_cast<std::size_t>(y) * kFrameWidth, kFrameWidth);
+    full_ = false;
+    pointerDrawn_ = pointerShown;
+    drawnX_ = pointerX;
+    drawnY_ = pointerY;
+    return runs;
 }
 
 std::string printFileName(int number) {

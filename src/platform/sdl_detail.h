@@ -10,6 +10,8 @@
 #include <mutex>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace sdl_detail {
 
@@ -39,6 +41,54 @@ struct MickeyAxis {
     int position = 0;
     int carry = 0;  // remainder of delta * 8, in units of 1 / ratio pixel
     void move(int delta, int ratio, int maxPosition);
+};
+
+// --- Picture ----------------------------------------------------------------------------
+
+// Where the 640 x 480 picture lies in a window of the given size: as large as fits with its
+// shape kept, centred, black bars around it.
+struct Letterbox {
+    int x = 0, y = 0, w = 0, h = 0;
+};
+Letterbox letterbox(int windowWidth, int windowHeight);
+// A window coordinate as a screen coordinate (clamped to 0 ... screenSize - 1), and the
+// window coordinate of the middle of a screen pixel; boxPos and boxSize from the Letterbox.
+int windowToScreen(int windowPos, int boxPos, int boxSize, int screenSize);
+int screenToWindow(int screenPos, int boxPos, int boxSize, int screenSize);
+
+// The arrow pointer: kArrowWidth x kArrowHeight, hot spot at the top left; 'X' black outline,
+// '.' white, anything else transparent.
+constexpr int kArrowWidth = 12;
+constexpr int kArrowHeight = 19;
+char arrowPixel(int x, int y);
+
+// Paints the frame buffer (one palette index a pixel, 640 x 480) scaled by nearest neighbour
+// into a 32-bit window picture, with the pointer drawn over it when shown. It remembers what
+// it painted, so a repaint touches only the rows whose pixels changed and those the pointer
+// left or entered.
+class FramePainter {
+  public:
+    // A new window picture size; the next paint repaints everything, bars included.
+    void resize(int windowWidth, int windowHeight);
+    void repaintAll() { full_ = true; }
+    const Letterbox& box() const { return box_; }
+
+    // Paints into pixels (pitch bytes a row, 4 bytes a pixel); palette holds the 16 colours
+    // as pixel values, black and white those of the pointer. Returns the window rows painted,
+    // as runs [first, end).
+    std::vector<std::pair<int, int>> paint(const uint8_t* frame, const uint32_t palette[16],
+                                           uint32_t black, uint32_t white, bool pointerShown,
+                                           int pointerX, int pointerY, uint8_t* pixels, int pitch);
+
+  private:
+    int width_ = 0, height_ = 0;
+    Letterbox box_;
+    std::vector<int> columnSource_;  // picture column -> frame column
+    std::vector<int> rowSource_;     // picture row -> frame row
+    std::vector<uint8_t> shown_;     // the frame as last painted
+    bool full_ = true;
+    bool pointerDrawn_ = false;
+    int drawnX_ = 0, drawnY_ = 0;
 };
 
 // --- Screen print ---------------------------------------------------------------------------

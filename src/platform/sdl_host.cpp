@@ -15,11 +15,13 @@
 #include <fstream>
 #include <sstream>
 #include <thread>
+#include <vector>
 
 #include "platform/cp437.h"
 #include "platform/graphics.h"
 #include "platform/sdl_detail.h"
 
+using sdl_detail::FramePainter;
 using sdl_detail::HostKey;
 using sdl_detail::MickeyAxis;
 using sdl_detail::ToneRenderer;
@@ -36,33 +38,6 @@ constexpr uint64_t kMaxLagUs = 50000;     // ... unless it is this far behind it
 constexpr uint64_t kPumpEveryUs = 500;    // event pumping from clock and speaker calls
 constexpr int kMaxX = kScreenWidth - 1;
 constexpr int kMaxY = kScreenHeight - 1;
-
-// The arrow pointer, hot spot at the top left: 'X' black outline, '.' white.
-// clang-format off
-constexpr const char* kArrow[] = {
-    "X",
-    "XX",
-    "X.X",
-    "X..X",
-    "X...X",
-    "X....X",
-    "X.....X",
-    "X......X",
-    "X.......X",
-    "X........X",
-    "X.........X",
-    "X......XXXXX",
-    "X...X..X",
-    "X..XX..X",
-    "X.X  X..X",
-    "XX   X..X",
-    "X     X..X",
-    "      X..X",
-    "       XX",
-};
-// clang-format on
-constexpr int kArrowHeight = static_cast<int>(sizeof kArrow / sizeof kArrow[0]);
-constexpr int kArrowWidth = 12;
 
 std::string envString(const char* name) {
     const char* value = std::getenv(name);
@@ -139,14 +114,17 @@ struct SdlHost::Impl {
     bool videoUp = false;
     bool quitting = false;
     SDL_Window* window = nullptr;
-    SDL_Renderer* renderer = nullptr;
-    SDL_Texture* frame = nullptr;
-    SDL_Texture* arrow = nullptr;
+    // The picture is painted by the host into the window's own surface (no GPU renderer: the
+    // picture is small, and a GL stack would cost more memory than the whole program).
+    SDL_Surface* surface = nullptr;  // the window's surface, as last seen
+    int surfaceW = 0, surfaceH = 0;
+    SDL_Surface* canvas = nullptr;  // 32-bit painting area when the window's surface is not
+    FramePainter painter;
     uint32_t palette[16] = {};
+    uint32_t black = 0, white = 0;
     uint64_t frameIntervalUs = 16667;
     uint64_t lastPresentUs = 0;
     uint32_t presentedVersion = 0;
-    bool frameUploaded = false;
     bool redraw = false;  // the picture must go out again (pointer moved, window exposed)
     uint64_t presents = 0;
     std::function<void(uint64_t)> presentObserver;
@@ -274,30 +252,48 @@ struct SdlHost::Impl {
         maybePresent(false);
     }
 
+    // The window's surface, with the painter set up for its size and pixel format; null when
+    // there is none.
+    SDL_Surface* paintTarget() {
+        SDL_Surface* s = SDL_GetWindowSurface(window);
+        if (s == nullptr) return nullptr;
+        if (s != surface || s->w != surfaceW || s->h != surfaceH) {
+            surface = s;
+            surfaceW = s->w;
+            surfaceH = s->h;
+            painter.resize(s->w, s->h);
+            if (canvas != nullptr) SDL_FreeSurface(canvas);
+            canvas = nullptr;
+            if (s->format->BytesPerPixel != 4)
+                canvas =
+                    SDL_CreateRGBSurfaceWithFormat(0, s->w, s->h, 32, SDL_PIXELFORMAT_ARGB8888);
+            const SDL_PixelFormat* f = canvas != nullptr ? canvas->format : s->format;
+            for (int i = 0; i < 16; ++i)
+                palette[i] = SDL_MapRGB(f, kPalette[i].r, kPalette[i].g, kPalette[i].b);
+            black = SDL_MapRGB(f, 0, 0, 0);
+            white = SDL_MapRGB(f, 255, 255, 255);
+        }
+        if (s->format->BytesPerPixel != 4 && canvas == nullptr) return nullptr;
+        return canvas != nullptr ? canvas : s;
+    }
+
     void present() {
         const uint32_t version = frameVersion();
-        if (!frameUploaded || version != presentedVersion) {
-            void* pixels = nullptr;
-            int pitch = 0;
-            if (SDL_LockTexture(frame, nullptr, &pixels, &pitch) == 0) {
-                const uint8_t* src = frameBuffer();
-                for (int y = 0; y < kScreenHeight; ++y) {
-                    auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(pixels) +
-                                                            static_cast<std::ptrdiff_t>(y) * pitch);
-                    for (int x = 0; x < kScreenWidth; ++x) row[x] = palette[*src++ & 15];
-                }
-                SDL_UnlockTexture(frame);
-                frameUploaded = true;
-            }
+        SDL_Surface* target = paintTarget();
+        if (target != nullptr) {
+            if (SDL_MUSTLOCK(target)) SDL_LockSurface(target);
+            const auto runs =
+                painter.paint(frameBuffer(), palette, black, white, pointerShown, px.position,
+                              py.position, static_cast<uint8_t*>(target->pixels), target->pitch);
+            if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
+            std::vector<SDL_Rect> rects;
+            for (const auto& [first, end] : runs)
+                rects.push_back({0, first, surfaceW, end - first});
+            if (target == canvas)
+                for (SDL_Rect r : rects) SDL_BlitSurface(canvas, &r, surface, &r);
+            if (!rects.empty())
+                SDL_UpdateWindowSurfaceRects(window, rects.data(), static_cast<int>(rects.size()));
         }
-        SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-        SDL_RenderClear(renderer);
-        SDL_RenderCopy(renderer, frame, nullptr, nullptr);
-        if (pointerShown) {
-            const SDL_Rect at{px.position, py.position, kArrowWidth, kArrowHeight};
-            SDL_RenderCopy(renderer, arrow, nullptr, &at);
-        }
-        SDL_RenderPresent(renderer);
         const uint64_t now = nowUs();
         lastPresentUs = now;
         presentedVersion = version;
@@ -324,6 +320,13 @@ struct SdlHost::Impl {
         if (!captured) return;
         SDL_SetRelativeMouseMode(SDL_FALSE);
         captured = false;
+    }
+
+    // Absolute mode: the pointer is where the desktop pointer is on the picture.
+    void followDesktopPointer(int windowX, int windowY) {
+        const sdl_detail::Letterbox& box = painter.box();
+        px.position = sdl_detail::windowToScreen(windowX, box.x, box.w, kScreenWidth);
+        py.position = sdl_detail::windowToScreen(windowY, box.y, box.h, kScreenHeight);
     }
 
     void toggleFullScreen() {
@@ -368,8 +371,10 @@ struct SdlHost::Impl {
             case SDL_WINDOWEVENT:
                 if (e.window.event == SDL_WINDOWEVENT_EXPOSED ||
                     e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
-                    e.window.event == SDL_WINDOWEVENT_RESTORED)
+                    e.window.event == SDL_WINDOWEVENT_RESTORED) {
+                    painter.repaintAll();
                     redraw = true;
+                }
                 break;
             case SDL_KEYDOWN: {
                 changed = true;
@@ -404,8 +409,7 @@ struct SdlHost::Impl {
             case SDL_MOUSEMOTION:
                 changed = true;
                 if (absolute) {
-                    px.position = std::clamp(e.motion.x, 0, kMaxX);
-                    py.position = std::clamp(e.motion.y, 0, kMaxY);
+                    followDesktopPointer(e.motion.x, e.motion.y);
                 } else if (captured) {
                     px.move(e.motion.xrel, ratioH, kMaxX);
                     py.move(e.motion.yrel, ratioV, kMaxY);
@@ -420,10 +424,7 @@ struct SdlHost::Impl {
                     swallowed |= bit;
                     break;
                 }
-                if (absolute) {
-                    px.position = std::clamp(e.button.x, 0, kMaxX);
-                    py.position = std::clamp(e.button.y, 0, kMaxY);
-                }
+                if (absolute) followDesktopPointer(e.button.x, e.button.y);
                 held |= bit;
                 unreported |= bit;
                 break;
@@ -446,8 +447,8 @@ struct SdlHost::Impl {
     }
 
     bool openWindow(std::string& reason) {
-        SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");    // nearest neighbour
-        SDL_SetHint(SDL_HINT_MOUSE_RELATIVE_SCALING, "0");  // motion deltas are raw mickeys
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");  // the plain window surface
+        SDL_SetHint(SDL_HINT_MOUSE_RELATIVE_SCALING, "0");    // motion deltas are raw mickeys
         // Only drivers that show a window on a screen, unless SDL_VIDEODRIVER names one: SDL
         // would otherwise fall back to its invisible off-screen driver and run unseen.
         if (envString("SDL_VIDEODRIVER").empty()) {
@@ -473,31 +474,18 @@ struct SdlHost::Impl {
         window =
             SDL_CreateWindow("HANVELO", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                              kScreenWidth * scale, kScreenHeight * scale, SDL_WINDOW_RESIZABLE);
-        if (window != nullptr) {
-            renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
-            if (renderer == nullptr) renderer = SDL_CreateRenderer(window, -1, 0);
-        }
-        if (renderer != nullptr) {
-            frame = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888,
-                                      SDL_TEXTUREACCESS_STREAMING, kScreenWidth, kScreenHeight);
-            arrow = makeArrow();
-        }
-        if (frame == nullptr || arrow == nullptr) {
+        if (window == nullptr) {
             reason = SDL_GetError();
-            destroyWindow();
+            SDL_QuitSubSystem(SDL_INIT_VIDEO);
             return false;
         }
         SDL_SetWindowMinimumSize(window, kScreenWidth, kScreenHeight);
-        SDL_RenderSetLogicalSize(renderer, kScreenWidth, kScreenHeight);
         SDL_DisplayMode mode{};
         if (SDL_GetCurrentDisplayMode(std::max(SDL_GetWindowDisplayIndex(window), 0), &mode) == 0 &&
             mode.refresh_rate > 0) {
             frameIntervalUs =
                 1000000 / static_cast<uint64_t>(std::clamp(mode.refresh_rate, 30, 240));
         }
-        for (int i = 0; i < 16; ++i)
-            palette[i] = 0xFF000000u | (uint32_t{kPalette[i].r} << 16) |
-                         (uint32_t{kPalette[i].g} << 8) | kPalette[i].b;
         SDL_ShowCursor(SDL_DISABLE);  // the pointer is ours, drawn while the program shows it
         absolute = envString("HANVELO_MOUSE") == "absolute";
         if (!absolute) capture();
@@ -507,21 +495,6 @@ struct SdlHost::Impl {
         if (!logPath.empty()) presentLog = std::fopen(logPath.c_str(), "w");
         present();
         return true;
-    }
-
-    SDL_Texture* makeArrow() {
-        uint32_t pixels[kArrowHeight][kArrowWidth] = {};
-        for (int y = 0; y < kArrowHeight; ++y)
-            for (int x = 0; kArrow[y][x] != '\0' && x < kArrowWidth; ++x)
-                pixels[y][x] = kArrow[y][x] == 'X'   ? 0xFF000000u
-                               : kArrow[y][x] == '.' ? 0xFFFFFFFFu
-                                                     : 0u;
-        SDL_Texture* t = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888,
-                                           SDL_TEXTUREACCESS_STATIC, kArrowWidth, kArrowHeight);
-        if (t == nullptr) return nullptr;
-        SDL_UpdateTexture(t, nullptr, pixels, kArrowWidth * 4);
-        SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-        return t;
     }
 
     void openAudio() {
@@ -534,7 +507,7 @@ struct SdlHost::Impl {
         // driver (used to record the sound in tests) plays at the true rate.
         want.samples = 480;
         want.callback = audioCallback;
-        // The renderer exists before the device calls back; SDL converts to what the device
+        // The tone renderer exists before the device calls back; SDL converts to what the device
         // plays, so the rate and the buffer stay as asked.
         auto speaker = std::make_unique<ToneRenderer>(want.freq, kAmplitude, kToneMarginMs);
         want.userdata = speaker.get();
@@ -557,12 +530,11 @@ struct SdlHost::Impl {
     }
 
     void destroyWindow() {
-        if (arrow != nullptr) SDL_DestroyTexture(arrow);
-        if (frame != nullptr) SDL_DestroyTexture(frame);
-        if (renderer != nullptr) SDL_DestroyRenderer(renderer);
+        if (canvas != nullptr) SDL_FreeSurface(canvas);
         if (window != nullptr) SDL_DestroyWindow(window);
-        arrow = frame = nullptr;
-        renderer = nullptr;
+        canvas = nullptr;
+        surface = nullptr;
+        surfaceW = surfaceH = 0;
         window = nullptr;
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
     }
@@ -705,9 +677,9 @@ void SdlHost::mouseMoveTo(int x, int y) {
     if (d.pointerShown) d.redraw = true;
     if (d.absolute && d.videoUp && (SDL_GetWindowFlags(d.window) & SDL_WINDOW_MOUSE_FOCUS) != 0) {
         // Bring the desktop pointer along, or the next motion would jump back.
-        int wx = 0, wy = 0;
-        SDL_RenderLogicalToWindow(d.renderer, static_cast<float>(d.px.position),
-                                  static_cast<float>(d.py.position), &wx, &wy);
+        const sdl_detail::Letterbox& box = d.painter.box();
+        const int wx = sdl_detail::screenToWindow(d.px.position, box.x, box.w, kScreenWidth);
+        const int wy = sdl_detail::screenToWindow(d.py.position, box.y, box.h, kScreenHeight);
         SDL_WarpMouseInWindow(d.window, wx, wy);
     }
     d.service();

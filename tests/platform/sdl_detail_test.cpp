@@ -9,6 +9,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <tuple>
 #include <vector>
 
 using namespace sdl_detail;
@@ -108,6 +109,86 @@ TEST(SdlPointer, StaysOnScreenAndLeavesTheEdgeAtOnce) {
     EXPECT_EQ(axis.position, 638);
     axis.move(5, 0, 639);  // a nonsense ratio behaves as 1, never divides by zero
     EXPECT_EQ(axis.position, 639);
+}
+
+TEST(SdlPicture, LetterboxAndCoordinates) {
+    struct Case {
+        int w, h;
+        Letterbox box;
+    };
+    const Case cases[] = {
+        {640, 480, {0, 0, 640, 480}},    {1280, 960, {0, 0, 1280, 960}},
+        {1000, 480, {180, 0, 640, 480}}, {1920, 1080, {240, 0, 1440, 1080}},
+        {800, 1000, {0, 200, 800, 600}}, {0, 480, {0, 0, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        const Letterbox box = letterbox(c.w, c.h);
+        EXPECT_EQ(std::make_tuple(box.x, box.y, box.w, box.h),
+                  std::make_tuple(c.box.x, c.box.y, c.box.w, c.box.h))
+            << c.w << " x " << c.h;
+    }
+    EXPECT_EQ(windowToScreen(1, 0, 1280, 640), 0);
+    EXPECT_EQ(windowToScreen(2, 0, 1280, 640), 1);
+    EXPECT_EQ(windowToScreen(1279, 0, 1280, 640), 639);
+    EXPECT_EQ(windowToScreen(239, 240, 1440, 640), 0);  // on the bar: the nearest edge
+    EXPECT_EQ(windowToScreen(5000, 240, 1440, 640), 639);
+    for (int size : {640, 1000, 1280, 1440})
+        for (int s = 0; s < 640; ++s)
+            ASSERT_EQ(windowToScreen(screenToWindow(s, 7, size, 640), 7, size, 640), s)
+                << "box " << size << " pixel " << s;
+}
+
+TEST(SdlPicture, PainterScalesRepaintsChangesAndDrawsThePointerOverThePicture) {
+    std::vector<uint8_t> frame(640 * 480, 15);
+    uint32_t palette[16];
+    for (int i = 0; i < 16; ++i) palette[i] = 100 + i;
+    const uint32_t black = 1, white = 2;
+    std::vector<uint32_t> window(1280 * 960, 0);
+    auto at = [&window](int x, int y) { return window[static_cast<std::size_t>(y) * 1280 + x]; };
+    FramePainter painter;
+    painter.resize(1280, 960);
+    auto paint = [&](bool pointer, int x, int y) {
+        return painter.paint(frame.data(), palette, black, white, pointer, x, y,
+                             reinterpret_cast<uint8_t*>(window.data()), 1280 * 4);
+    };
+    using Runs = std::vector<std::pair<int, int>>;
+
+    EXPECT_EQ(paint(false, 0, 0), (Runs{{0, 960}}));
+    EXPECT_EQ(at(0, 0), 115u);
+    EXPECT_EQ(paint(false, 0, 0), Runs{});  // nothing changed, nothing painted
+
+    frame[20 * 640 + 10] = 4;  // one pixel: two window rows, a 2 x 2 block
+    EXPECT_EQ(paint(false, 0, 0), (Runs{{40, 42}}));
+    EXPECT_EQ(at(20, 40), 104u);
+    EXPECT_EQ(at(21, 41), 104u);
+    EXPECT_EQ(at(22, 40), 115u);
+
+    // The pointer at (100, 100): its tip black, its inside white, scaled like the picture.
+    EXPECT_EQ(paint(true, 100, 100), (Runs{{200, 238}}));
+    EXPECT_EQ(at(200, 200), black);
+    EXPECT_EQ(at(202, 204), white);
+    EXPECT_EQ(at(203, 205), white);
+    EXPECT_EQ(at(224, 200), 115u);  // right of the arrow's first row
+    EXPECT_EQ(frame[100 * 640 + 100], 15);
+
+    // Moved: both places repainted, the old one shows the picture again.
+    EXPECT_EQ(paint(true, 100, 110), (Runs{{200, 258}}));
+    EXPECT_EQ(at(200, 200), 115u);
+    EXPECT_EQ(at(200, 220), black);
+    // Hidden: only the picture.
+    EXPECT_EQ(paint(false, 100, 110), (Runs{{220, 258}}));
+    EXPECT_EQ(at(200, 220), 115u);
+
+    // A wider window: black bars left and right, everything painted.
+    window.assign(1000 * 480, 0);
+    painter.resize(1000, 480);
+    EXPECT_EQ(painter.paint(frame.data(), palette, black, white, false, 0, 0,
+                            reinterpret_cast<uint8_t*>(window.data()), 1000 * 4),
+              (Runs{{0, 480}}));
+    EXPECT_EQ(window[0], black);
+    EXPECT_EQ(window[179], black);
+    EXPECT_EQ(window[180], 115u);
+    EXPECT_EQ(window[180 + 640], black);
 }
 
 TEST(SdlPrint, FileNamesAndPicturesFolder) {
