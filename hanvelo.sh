@@ -16,7 +16,7 @@ build=${HANVELO_BUILD_DIR:-build}
 sanitize_build=${HANVELO_SANITIZE_BUILD_DIR:-build-sanitize}
 jobs=${HANVELO_JOBS:-4}
 
-packages=(cmake make g++ pkg-config libsdl2-dev libpng-dev zlib1g-dev nlohmann-json3-dev
+packages=(cmake make g++ pkg-config libsdl2-dev libpng-dev zlib1g-dev libbz2-dev nlohmann-json3-dev
           hershey-fonts-data console-data unicode-data libgtest-dev libbenchmark-dev
           xvfb xauth xdotool imagemagick ca-certificates)
 
