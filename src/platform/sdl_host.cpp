@@ -750,7 +750,8 @@ void SdlHost::consoleWaitKey() {
     const bool raw = ::tcgetattr(STDIN_FILENO, &saved) == 0;
     if (raw) {
         termios keyAtATime = saved;
-        keyAtATime.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO));
+        keyAtATime.c_lflag &=
+            static_cast<tcflag_t>(~(ICANON | ECHO | ISIG));  // Ctrl+C is a key too
         keyAtATime.c_cc[VMIN] = 1;
         keyAtATime.c_cc[VTIME] = 0;
         ::tcsetattr(STDIN_FILENO, TCSANOW, &keyAtATime);
