@@ -583,6 +583,9 @@ void SdlHost::waitMs(int ms) {
         d.service();
         return;
     }
+    // A screen that waits is not busy-polling: the key tests between its waits (music, title
+    // screen pauses) must not start sleeping, or the run of waits drifts.
+    d.idlePolls = 0;
     const uint64_t now = d.nowUs();
     const uint64_t length = static_cast<uint64_t>(ms) * 1000;
     const uint64_t deadline = (d.continuesRun(now) ? d.lastDeadlineUs : now) + length;
