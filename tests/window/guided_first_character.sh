@@ -88,26 +88,9 @@ drag_stroke() {
     xdotool mouseup 1
 }
 
-# Title screen, Enter; lesson 1, Enter.
-sleep 1
-press "$win" Return
-sleep 1
-xdotool type --delay 50 1
-xdotool key Return
-sleep 1
-
-# The first menu button: the first light-grey box below "Ende" at the left margin.
-screenshot "$WT_SCRATCH/menu.png"
-box=$(convert "$WT_SCRATCH/menu.png" -crop "60x200+$wx+$((wy + 40))" -depth 8 txt:- |
-    awk -F'[,: ]+' -v g=": ($grey)" 'index($0, g) { print $1, $2 + 40; exit }')
-[ -n "$box" ] || fail "no menu button found on the menu screen"
-read -r bx by <<<"$box"
-xdotool mousemove --window "$win" $((bx + 8)) $((by + 8))
-sleep 0.2
-xdotool mousedown 1
-sleep 0.1
-xdotool mouseup 1
-sleep 1
+# Title screen, Enter; lesson 1, Enter; the first menu button, the first box below "Ende".
+open_lesson_menu 1
+click_menu_button 40 200
 
 screenshot "$WT_SCRATCH/exercise.png"
 [ "$(count_colour "$WT_SCRATCH/exercise.png" 206 71 354 219 "$black")" = 0 ] ||

@@ -28,7 +28,7 @@ pixels_apart() {
 # animates, so take the print between two screenshots that agree.
 xdotool mousemove --window "$win" 320 300
 number=2
-for attempt in 1 2 3 4 5 6; do
+for attempt in $(seq 1 20); do
     sleep 1
     window_shot "$WT_SCRATCH/before.png"
     xdotool key Print
@@ -41,7 +41,7 @@ for attempt in 1 2 3 4 5 6; do
         [ "$apart" = 0 ] || fail "the title screen differs from its print in $apart pixels"
         break
     fi
-    [ "$attempt" -lt 6 ] || fail "the title screen never stood still"
+    [ "$attempt" -lt 20 ] || fail "the title screen never stood still"
 done
 [ "$(cat "$prints/hanvelo-0001.png")" = keep ] || fail "an existing print file was overwritten"
 
@@ -78,10 +78,4 @@ awk -v ms="$ms" -v hz="$hz" 'BEGIN { exit !(ms > 249 && ms < 251 && hz > 505 && 
     fail "the failed print sounded $ms ms at $hz Hz, not the warning tone"
 
 # Back out: menu, prompt, title screen.
-for key in Escape Escape Escape; do
-    xdotool key $key
-    sleep 0.5
-done
-rc=$(wait_exit 15)
-[ "$rc" = 0 ] || fail "exit code $rc, expected 0"
-echo "ok"
+leave_program

@@ -78,10 +78,4 @@ move 40 40
 at=$(pointer)
 [ "$at" = "94 306" ] || fail "after the capturing click, 40, 40 moved the pointer to $at, expected 94 306"
 
-for key in Escape Escape Escape; do
-    xdotool key $key
-    sleep 0.5
-done
-rc=$(wait_exit 15)
-[ "$rc" = 0 ] || fail "exit code $rc, expected 0"
-echo "ok"
+leave_program

@@ -31,26 +31,9 @@ expect_colour() {
     [ "$got" = "$4" ] || fail "$(basename "$1"), stage $5: pixel ($2, $3) is $got, expected $4"
 }
 
-# Title screen, Enter; lesson 1, Enter.
-sleep 1
-press "$win" Return
-sleep 1
-xdotool type --delay 50 1
-xdotool key Return
-sleep 1
-
-# The replay button: the first light-grey box of the left column below y = 300.
-screenshot "$WT_SCRATCH/menu.png"
-box=$(convert "$WT_SCRATCH/menu.png" -crop "60x170+$wx+$((wy + 300))" -depth 8 txt:- |
-    awk -F'[,: ]+' -v g=": ($grey)" 'index($0, g) { print $1, $2 + 300; exit }')
-[ -n "$box" ] || fail "no replay button found on the menu screen"
-read -r bx by <<<"$box"
-xdotool mousemove --window "$win" $((bx + 8)) $((by + 8))
-sleep 0.2
-xdotool mousedown 1
-sleep 0.1
-xdotool mouseup 1
-sleep 1
+# Title screen, Enter; lesson 1, Enter; the replay button, the first box below y = 300.
+open_lesson_menu 1
+click_menu_button 300 170
 
 # The six stages: print, then a key for the next.
 white="255,255,255"
@@ -84,10 +67,4 @@ for stage in 1 2 3 4 5 6; do
 done
 
 # Back in the menu after the sixth key; out through the prompt and the title screen.
-for key in Escape Escape Escape; do
-    xdotool key $key
-    sleep 0.5
-done
-rc=$(wait_exit 15)
-[ "$rc" = 0 ] || fail "exit code $rc, expected 0"
-echo "ok"
+leave_program

@@ -214,3 +214,34 @@ screenshot() {
 expect_text() {
     grep -qF -- "$2" "$1" || fail "expected \"$2\" in $(basename "$1"), got: $(cat "$1")"
 }
+
+# click_menu_button TOP HEIGHT: clicks the first light-grey button box of the menu's left column
+# that lies between window rows TOP and TOP + HEIGHT (after program_window), found on a
+# screenshot, with a press and release 0.1 s apart.
+click_menu_button() {
+    local box bx by
+    screenshot "$WT_SCRATCH/menu.png"
+    box=$(convert "$WT_SCRATCH/menu.png" -crop "60x$2+$wx+$((wy + $1))" -depth 8 txt:- |
+        awk -F'[,: ]+' -v g=": (170,170,170)" -v top="$1" 'index($0, g) { print $1, $2 + top; exit }')
+    [ -n "$box" ] || fail "no menu button between rows $1 and $(($1 + $2))"
+    read -r bx by <<<"$box"
+    xdotool mousemove --window "$win" $((bx + 8)) $((by + 8))
+    sleep 0.2
+    xdotool mousedown 1
+    sleep 0.1
+    xdotool mouseup 1
+    sleep 1
+}
+
+# leave_program: Esc three times (menu, lesson prompt, title screen); the program must end with
+# exit code 0.
+leave_program() {
+    local key rc
+    for key in Escape Escape Escape; do
+        xdotool key $key
+        sleep 0.5
+    done
+    rc=$(wait_exit 15)
+    [ "$rc" = 0 ] || fail "exit code $rc, expected 0"
+    echo "ok"
+}
