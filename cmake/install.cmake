@@ -32,6 +32,7 @@ endforeach()
 if(IS_DIRECTORY ${CMAKE_SOURCE_DIR}/LICENSES)
   install(DIRECTORY ${CMAKE_SOURCE_DIR}/LICENSES/ DESTINATION ${HANVELO_INSTALL_DATA_DIR}/LICENSES)
 endif()
+install(FILES ${HANVELO_DATA_DIR}/ARPHICPL.TXT DESTINATION ${HANVELO_INSTALL_DATA_DIR}/LICENSES)
 
 # The launcher finds the program and the data folder relative to itself, so the installed tree
 # can be moved as a whole.
