@@ -18,7 +18,7 @@ jobs=${HANVELO_JOBS:-4}
 
 packages=(cmake make g++ pkg-config libsdl2-dev libpng-dev zlib1g-dev libbz2-dev nlohmann-json3-dev
           hershey-fonts-data console-data unicode-data libgtest-dev libbenchmark-dev
-          xvfb xauth xdotool imagemagick python3 ca-certificates)
+          xvfb xauth xfonts-base xdotool imagemagick python3 ca-certificates)
 
 say() { printf '\033[1mhanvelo:\033[0m %s\n' "$*"; }
 
