@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <string>
 
 #include "data/datafiles.h"
 #include "drawing/canvas_fixture.h"
@@ -228,6 +229,49 @@ TEST_F(CanvasTest, SmoothingRampRunsAlongTheFirstHalfOfAnEdge) {
     const int L = 100 + 2 * 17, T = 80 + 2 * 26;
     for (int k = 0; k < 4; ++k) EXPECT_EQ(getpixel(L + k, T - 1), BLACK) << k;
     EXPECT_EQ(getpixel(L + 4, T - 1), WHITE);
+}
+
+TEST_F(CanvasTest, SmoothingRunStopsAfterEightCells) {
+    // An edge of twelve cells from (30, 30) with a diagonal neighbour touching its first cell:
+    // plotting that cell draws one pixel beside each of the first eight cells of the edge,
+    // from the corner where the neighbour touches, and nothing beside the ninth.
+    struct Case {
+        int nx, ny;  // the diagonal neighbour, relative to (30, 30)
+        int ex, ey;  // the step along the edge
+        int px, py;  // the first smoothing pixel, relative to the cell's top-left
+        int sx, sy;  // the step from one smoothing pixel to the next
+    };
+    const Case cases[] = {
+        {-1, -1, 1, 0, 0, -1, 1, 0},   // above the edge, walking right
+        {1, -1, -1, 0, 1, -1, -1, 0},  // above, walking left
+        {-1, 1, 1, 0, 0, 2, 1, 0},     // below, walking right
+        {1, 1, -1, 0, 1, 2, -1, 0},    // below, walking left
+        {-1, -1, 0, 1, -1, 0, 0, 1},   // left of the edge, walking down
+        {-1, 1, 0, -1, -1, 1, 0, -1},  // left, walking up
+        {1, -1, 0, 1, 2, 0, 0, 1},     // right, walking down
+        {1, 1, 0, -1, 2, 1, 0, -1},    // right, walking up
+    };
+    const int x = 30, y = 30;
+    const int L = kLeft + 2 * (x + 6), T = kTop + 2 * (y + 6);
+    for (const Case& c : cases) {
+        paintWhite();
+        StrokeRecord& s = strokeBuffer[0];
+        clearStrokeRecord(s);
+        setStrokeCell(s, x + c.nx, y + c.ny);
+        for (int k = 0; k < 12; ++k) setStrokeCell(s, x + k * c.ex, y + k * c.ey);
+        canvas.setStrokeCount(1);
+        canvas.restart();
+        setfillstyle(SOLID_FILL, BLACK);
+        mouseHide();
+        canvas.plotCell(x + 6, y + 6, true);
+        mouseShow();
+        const std::string where = std::to_string(c.nx) + "," + std::to_string(c.ny) + " along " +
+                                  std::to_string(c.ex) + "," + std::to_string(c.ey);
+        for (int k = 0; k < 8; ++k)
+            EXPECT_EQ(getpixel(L + c.px + k * c.sx, T + c.py + k * c.sy), BLACK)
+                << where << " " << k;
+        EXPECT_EQ(getpixel(L + c.px + 8 * c.sx, T + c.py + 8 * c.sy), WHITE) << where;
+    }
 }
 
 TEST_F(CanvasTest, RemoveGuideLinesKeepsStrokesAndFrame) {

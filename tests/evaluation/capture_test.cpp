@@ -62,6 +62,11 @@ TEST_F(CaptureTest, JumpsAreJoinedByLinesOfCells) {
         {{5, 5}, {8, 8}, {{6, 6}, {7, 7}, {8, 8}}},            // diagonal, walked along x
         {{20, 20}, {17, 19}, {{19, 20}, {18, 19}, {17, 19}}},  // shallow to the left
         {{20, 20}, {20, 17}, {{20, 19}, {20, 18}, {20, 17}}},  // straight up
+        // Ties: where the error term is exactly 0 the walk moves along the shorter axis too.
+        {{10, 10}, {12, 11}, {{11, 11}, {12, 11}}},                      // e = 0 at the first step
+        {{10, 10}, {11, 12}, {{11, 11}, {11, 12}}},                      // the same, steep
+        {{10, 10}, {14, 11}, {{11, 10}, {12, 11}, {13, 11}, {14, 11}}},  // e: -2, 0, -6, -4
+        {{20, 20}, {18, 19}, {{19, 19}, {18, 19}}},                      // to the left and up
     };
     for (const Case& c : cases) {
         canvas.pointCount = 0;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 
 #include "evaluation/stroke_points.h"
 
@@ -165,6 +166,117 @@ TEST(MeasureStroke, ShortModelsAndTracesHaveNoCorners) {
     ASSERT_TRUE(measure(trace12, rightAngleModelPath().shifted(6, 6), m, &d));
     for (int j = 0; j < 12; ++j) EXPECT_EQ(d.traceTurn[j], 0);
     EXPECT_EQ(m.cornerFlags, 1);
+}
+
+// Corner cases built so that exactly one point of each list turns. A trace of 13 points turns
+// only at point 6 (span 6: points 0, 6 and 12 decide it), a model of 5 points only at point 2
+// (span 2: points 0, 2 and 4). Both run straight to the right first (direction 270) and then
+// along (right, up); the turn is the new direction minus 270, truncated toward zero:
+//   (4, 7) 60.26   (3, 5) 59.04   (1, 6) 80.54   (2, 11) 79.70   (5, 3) 30.96   (7, 4) 29.74
+//   (0, 12) and (0, 10) exactly 90; the same with "up" negative turns the other way.
+PointList bentTrace(int right, int up) {
+    PointList t;
+    for (int k = 0; k <= 6; ++k) t.add(20 + 2 * k, 40);
+    for (int k = 1; k <= 6; ++k) t.add(32 + right * k / 6, 40 - up * k / 6);
+    return t;
+}
+PointList bentModel(int right, int up) {
+    return pointList(
+        {{10, 20}, {15, 20}, {20, 20}, {20 + right / 2, 20 - up / 2}, {20 + right, 20 - up}});
+}
+
+struct CornerCase {
+    int traceRight, traceUp;  // second leg of the trace
+    int modelRight, modelUp;  // second leg of the model
+    int traceTurn, modelTurn;
+    uint16_t flags;  // 1: a model corner without a trace partner, 2: a sharp trace corner without
+    int K;           // a model partner; K: terms of S (2 end points + one per corner)
+};
+
+void expectCorners(const CornerCase& c) {
+    const PointList trace = bentTrace(c.traceRight, c.traceUp);
+    const PointList model = bentModel(c.modelRight, c.modelUp);
+    StrokeMetrics m;
+    CornerDetail d;
+    ASSERT_TRUE(measure(trace, model, m, &d));
+    const std::string where = "trace (" + std::to_string(c.traceRight) + ", " +
+                              std::to_string(c.traceUp) + ") model (" +
+                              std::to_string(c.modelRight) + ", " + std::to_string(c.modelUp) + ")";
+    EXPECT_EQ(d.traceTurn[6], c.traceTurn) << where;
+    EXPECT_EQ(d.modelTurn[2], c.modelTurn) << where;
+    EXPECT_EQ(m.cornerFlags, c.flags) << where;
+    EXPECT_EQ(d.K, c.K) << where;
+}
+
+TEST(MeasureStrokeCorners, ModelCornerFromSixtyDegrees) {
+    // A straight trace: a model turn of 60 is a corner the trace lacks, 59 is none.
+    const CornerCase cases[] = {
+        {12, 0, 4, 7, 0, 60, 1, 3},   {12, 0, 3, 5, 0, 59, 0, 2}, {12, 0, 4, -7, 0, -60, 1, 3},
+        {12, 0, 3, -5, 0, -59, 0, 2}, {12, 0, 10, 0, 0, 0, 0, 2},
+    };
+    for (const CornerCase& c : cases) expectCorners(c);
+}
+
+TEST(MeasureStrokeCorners, ModelCornerNeedsATraceTurnOfSixtyTheSameWay) {
+    const CornerCase cases[] = {
+        {4, 7, 0, 10, 60, 90, 0, 3},
+        {3, 5, 0, 10, 59, 90, 1, 3},
+        {4, -7, 0, -10, -60, -90, 0, 3},
+        {3, -5, 0, -10, -59, -90, 1, 3},
+        // The other way round: no partner for either corner.
+        {0, -12, 0, 10, -90, 90, 3, 4},
+    };
+    for (const CornerCase& c : cases) expectCorners(c);
+}
+
+TEST(MeasureStrokeCorners, SharpTraceCornerFromEightyDegrees) {
+    // A straight model: a trace turn of 80 is a corner the model lacks, 79 is none.
+    const CornerCase cases[] = {
+        {1, 6, 10, 0, 80, 0, 2, 3},
+        {2, 11, 10, 0, 79, 0, 0, 2},
+        {1, -6, 10, 0, -80, 0, 2, 3},
+        {2, -11, 10, 0, -79, 0, 0, 2},
+    };
+    for (const CornerCase& c : cases) expectCorners(c);
+}
+
+TEST(MeasureStrokeCorners, SharpTraceCornerNeedsAModelTurnOfThirtyTheSameWay) {
+    // Model turns of 30 and 29 are below the model-corner threshold, so only the trace corner
+    // looks for a partner.
+    const CornerCase cases[] = {
+        {0, 12, 5, 3, 90, 30, 0, 3},     {0, 12, 7, 4, 90, 29, 2, 3},
+        {0, -12, 5, -3, -90, -30, 0, 3}, {0, -12, 7, -4, -90, -29, 2, 3},
+        {0, 12, 5, -3, 90, -30, 2, 3},
+    };
+    for (const CornerCase& c : cases) expectCorners(c);
+}
+
+TEST(MeasureStrokeCorners, ThinningKeepsTheStrongerOfNeighbouringTurns) {
+    // A model of six points turns at points 2 and 3 only: point 2 from points 0, 2, 4 and point
+    // 3 from points 1, 3, 5. Both triples start to the right; their second legs set the turns.
+    struct Case {
+        int right2, up2, right3, up3;
+        int kept2, kept3;
+    };
+    const Case cases[] = {
+        {0, 10, 5, 3, 90, 0},    // the weaker one after the stronger goes (backward pass)
+        {5, 3, 0, 10, 0, 90},    // the weaker one before the stronger goes (forward pass)
+        {0, 10, 0, 10, 90, 90},  // equal turns both stay
+        {5, -3, 0, 10, 0, 90},   // strength counts, not sense
+    };
+    for (const Case& c : cases) {
+        const PointList model = pointList({{10, 30},
+                                           {11, 32},
+                                           {20, 30},
+                                           {21, 32},
+                                           {20 + c.right2, 30 - c.up2},
+                                           {21 + c.right3, 32 - c.up3}});
+        StrokeMetrics m;
+        CornerDetail d;
+        ASSERT_TRUE(measure(bentTrace(12, 0), model, m, &d));
+        EXPECT_EQ(d.modelTurn[2], c.kept2) << c.right2 << "," << c.up2;
+        EXPECT_EQ(d.modelTurn[3], c.kept3) << c.right3 << "," << c.up3;
+    }
 }
 
 TEST(MeasureStroke, NoPointsNoMeasurement) {

@@ -1,0 +1,152 @@
+#!/usr/bin/env python3
+"""Mutation run over the judging's corner logic and the trace drawing.
+
+Each mutation changes one place of the source in a scratch copy of the tree; the copy is
+built and the headless tests run. A mutation that no test notices is a rule the tests do
+not pin. Usage: tools/mutation/run.py [--scratch DIR] [--jobs N] [--keep]
+Exit code 0 when every mutation fails a test, 1 when one survives, 2 on a set-up error.
+
+The thinning loops have bounds whose widening changes nothing (the model turns of the two
+points next to each end are always 0, so comparing against them never drops a turn); only the
+narrowing of each bound is a real mutation and stands in the list.
+"""
+
+import argparse
+import os
+import shutil
+import subprocess
+import sys
+import time
+from pathlib import Path
+
+# (file, original text, mutated text, which occurrence (1 = first), what it stands for)
+MUTATIONS = [
+    ("src/evaluation/compare.cpp",
+     "matchCorners(Q, modelTurn, m, 60,", "matchCorners(Q, modelTurn, m, 50,", 1,
+     "model corner threshold 60 -> 50"),
+    ("src/evaluation/compare.cpp",
+     "T, traceTurn, n, 60, S, K)", "T, traceTurn, n, 50, S, K)", 1,
+     "partner threshold of a model corner 60 -> 50"),
+    ("src/evaluation/compare.cpp",
+     "matchCorners(T, traceTurn, n, 80,", "matchCorners(T, traceTurn, n, 90,", 1,
+     "trace corner threshold 80 -> 90"),
+    ("src/evaluation/compare.cpp",
+     "matchCorners(T, traceTurn, n, 80,", "matchCorners(T, traceTurn, n, 70,", 1,
+     "trace corner threshold 80 -> 70"),
+    ("src/evaluation/compare.cpp",
+     "Q, modelTurn, m, 30, S, K)", "Q, modelTurn, m, 40, S, K)", 1,
+     "partner threshold of a trace corner 30 -> 40"),
+    ("src/evaluation/compare.cpp",
+     "Q, modelTurn, m, 30, S, K)", "Q, modelTurn, m, 20, S, K)", 1,
+     "partner threshold of a trace corner 30 -> 20"),
+    ("src/evaluation/compare.cpp",
+     "for (int i = 2; i <= m - 4; ++i)", "for (int i = 3; i <= m - 4; ++i)", 1,
+     "forward thinning starts at 3 instead of 2"),
+    ("src/evaluation/compare.cpp",
+     "for (int i = 2; i <= m - 4; ++i)", "for (int i = 2; i <= m - 5; ++i)", 1,
+     "forward thinning ends at m - 5 instead of m - 4"),
+    ("src/evaluation/compare.cpp",
+     "for (int i = m - 3; i >= 3; --i)", "for (int i = m - 4; i >= 3; --i)", 1,
+     "backward thinning starts at m - 4 instead of m - 3"),
+    ("src/evaluation/compare.cpp",
+     "for (int i = m - 3; i >= 3; --i)", "for (int i = m - 3; i >= 4; --i)", 1,
+     "backward thinning ends at 4 instead of 3"),
+    ("src/evaluation/capture.cpp",
+     "if (e >= 0) {", "if (e > 0) {", 1,
+     "line of cells: tie of the error term (e >= 0 -> e > 0)"),
+    ("src/drawing/canvas.cpp",
+     "< 8", "< 7", 1,
+     "smoothing run 8 -> 7"),
+    ("src/drawing/canvas.cpp",
+     "< 8", "< 9", 1,
+     "smoothing run 8 -> 9"),
+]
+
+
+def run(cmd, cwd, log):
+    with open(log, "ab") as out:
+        return subprocess.run(cmd, cwd=cwd, stdout=out, stderr=subprocess.STDOUT).returncode
+
+
+def replace_nth(text, old, new, n):
+    start = -1
+    for _ in range(n):
+        start = text.find(old, start + 1)
+        if start < 0:
+            return None
+    return text[:start] + new + text[start + len(old):]
+
+
+def main():
+    here = Path(__file__).resolve().parents[2]
+    ap = argparse.ArgumentParser()
+    ap.add_argument("--scratch", default="/tmp/hanvelo-mutation")
+    ap.add_argument("--jobs", type=int, default=int(os.environ.get("HANVELO_JOBS", "4")))
+    ap.add_argument("--keep", action="store_true", help="keep the scratch copy afterwards")
+    args = ap.parse_args()
+
+    scratch = Path(args.scratch)
+    tree, build, log = scratch / "tree", scratch / "build", scratch / "log.txt"
+    scratch.mkdir(parents=True, exist_ok=True)
+    if log.exists():
+        log.unlink()
+
+    # The scratch copy: the files git knows of, as they stand in the working tree.
+    files = subprocess.run(["git", "ls-files", "-co", "--exclude-standard", "-z"], cwd=here,
+                           capture_output=True, check=True).stdout.decode().split("\0")
+    if tree.exists():
+        shutil.rmtree(tree)
+    for f in filter(None, files):
+        src = here / f
+        if src.is_file() and not f.startswith("node_modules/"):
+            dst = tree / f
+            dst.parent.mkdir(parents=True, exist_ok=True)
+            shutil.copy2(src, dst)
+    if (here / "node_modules").exists():
+        (tree / "node_modules").symlink_to(here / "node_modules")
+
+    build_cmd = ["cmake", "--build", str(build), "-j", str(args.jobs)]
+    test_cmd = ["ctest", "--test-dir", str(build), "-L", "headless", "-j", str(args.jobs),
+                "--timeout", "120"]
+    if (run(["cmake", "-S", str(tree), "-B", str(build), "-DHANVELO_BUILD_BENCH=OFF"], tree, log)
+            or run(build_cmd, tree, log)):
+        print(f"set-up: the scratch copy does not build (see {log})")
+        return 2
+    if run(test_cmd, tree, log):
+        print(f"set-up: the headless tests fail without any mutation (see {log})")
+        return 2
+
+    survivors = 0
+    for path, old, new, nth, what in MUTATIONS:
+        target = tree / path
+        original = target.read_text()
+        mutated = replace_nth(original, old, new, nth)
+        if mutated is None:
+            print(f"MISSING   {path}: '{old}' not found -- {what}")
+            survivors += 1
+            continue
+        line = original[:original.find(old)].count("\n") + 1 if nth == 1 else "?"
+        target.write_text(mutated)
+        began = time.monotonic()
+        try:
+            if run(build_cmd, tree, log):
+                verdict = "NO BUILD "
+            else:
+                verdict = "killed   " if run(test_cmd, tree, log) else "SURVIVED "
+        finally:
+            target.write_text(original)
+            os.utime(target)
+        if verdict.startswith("SURVIVED"):
+            survivors += 1
+        print(f"{verdict} {path}:{line}  {what}  ({time.monotonic() - began:.0f} s)", flush=True)
+
+    run(build_cmd, tree, log)
+    print(f"{len(MUTATIONS)} mutations, {len(MUTATIONS) - survivors} killed, "
+          f"{survivors} survived or missing")
+    if not args.keep:
+        shutil.rmtree(scratch)
+    return 1 if survivors else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
