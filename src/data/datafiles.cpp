@@ -1,11 +1,14 @@
 #include "data/datafiles.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "data/state.h"
+#include "platform/files.h"
 #include "platform/graphics.h"
 #include "platform/host.h"
 
@@ -14,27 +17,50 @@ MeaningSlots meaningSlots = {};
 StrokeBuffer strokeBuffer = {};
 
 namespace {
-std::FILE* characterFile = nullptr;
-std::FILE* traditionalFile = nullptr;
-std::FILE* simplifiedFile = nullptr;
+// An open data file and the name it was opened under.
+struct DataFile {
+    std::FILE* stream = nullptr;
+    const char* name = "";
+};
 
-void closeStream(std::FILE*& stream) {
-    if (stream != nullptr) std::fclose(stream);
-    stream = nullptr;
+DataFile characterFile;
+DataFile traditionalFile;
+DataFile simplifiedFile;
+std::string readError;
+
+void closeStream(DataFile& file) {
+    if (file.stream != nullptr) std::fclose(file.stream);
+    file = DataFile{};
 }
 
-// Opens name, else fallback (when given), for binary reading.
-std::FILE* openFirst(const char* name, const char* fallback) {
-    std::FILE* stream = std::fopen(name, "rb");
-    if (stream == nullptr && fallback != nullptr) stream = std::fopen(fallback, "rb");
-    return stream;
-}
-
-bool reportMissing(const char* name) {
-    closeDataFiles();
-    closegraph();
-    host().consoleWrite(std::string("Error: Missing file ") + name);
+// Opens name, else fallback (when given). A file that is there but cannot be opened does not
+// stop the fallback from being tried; when neither opens, the first such file is reported.
+bool openFirst(DataFile& file, const char* name, const char* fallback) {
+    const char* unreadable = nullptr;
+    std::string reason;
+    for (const char* candidate : {name, fallback}) {
+        if (candidate == nullptr) continue;
+        OpenedFile opened = openRegularFile(candidate);
+        if (opened.outcome == OpenOutcome::Opened) {
+            file = DataFile{opened.stream, candidate};
+            return true;
+        }
+        if (opened.outcome == OpenOutcome::Unreadable && unreadable == nullptr) {
+            unreadable = candidate;
+            reason = opened.reason;
+        }
+    }
+    if (unreadable != nullptr) {
+        endWithDataFileMessage(std::string("Error: Cannot read file ") + unreadable + ": " +
+                               reason);
+    } else {
+        endWithDataFileMessage(std::string("Error: Missing file ") + name);
+    }
     return false;
+}
+
+std::FILE* strokeStream(StrokeFile file) {
+    return file == SimplifiedStrokeFile ? simplifiedFile.stream : traditionalFile.stream;
 }
 
 // Length of an open stream in bytes; its read position is kept.
@@ -52,7 +78,13 @@ int64_t streamLength(std::FILE* stream) {
 std::size_t readAt(std::FILE* stream, int64_t offset, uint8_t* bytes, std::size_t size) {
     if (stream == nullptr || offset < 0 || offset >= streamLength(stream)) return 0;
     if (std::fseek(stream, static_cast<long>(offset), SEEK_SET) != 0) return 0;
-    return std::fread(bytes, 1, size, stream);
+    errno = 0;
+    const std::size_t got = std::fread(bytes, 1, size, stream);
+    if (got < size && std::ferror(stream) != 0) {
+        readError = errno != 0 ? std::strerror(errno) : "read error";
+        std::clearerr(stream);
+    }
+    return got;
 }
 
 // Clears the current record and reads record index over it; the bytes of a trailing partial
@@ -62,7 +94,7 @@ std::size_t readCurrentRecord(int32_t index) {
     clearRecord(currentRecord);
     encodeCharacterRecord(currentRecord, bytes);
     const std::size_t got =
-        readAt(characterFile, int64_t{index} * kCharacterRecordSize, bytes, sizeof bytes);
+        readAt(characterFile.stream, int64_t{index} * kCharacterRecordSize, bytes, sizeof bytes);
     decodeCharacterRecord(bytes, currentRecord);
     return got;
 }
@@ -70,13 +102,28 @@ std::size_t readCurrentRecord(int32_t index) {
 
 bool openDataFiles() {
     closeDataFiles();
-    characterFile = openFirst("TESSAVIR.DAT", nullptr);
-    if (characterFile == nullptr) return reportMissing("TESSAVIR.DAT");
-    traditionalFile = openFirst("TESSAVIR.CHR", "KORMALE!.CHR");
-    if (traditionalFile == nullptr) return reportMissing("TESSAVIR.CHR");
-    simplifiedFile = openFirst("TESSAVIR.SIM", "KORMALE!.SIM");
-    if (simplifiedFile == nullptr) return reportMissing("TESSAVIR.SIM");
-    return true;
+    readError.clear();
+    return openFirst(characterFile, "TESSAVIR.DAT", nullptr) &&
+           openFirst(traditionalFile, "TESSAVIR.CHR", "KORMALE!.CHR") &&
+           openFirst(simplifiedFile, "TESSAVIR.SIM", "KORMALE!.SIM");
+}
+
+void endWithDataFileMessage(const std::string& message) {
+    closeDataFiles();
+    closegraph();
+    host().consoleWrite(message);
+}
+
+const char* characterFileName() {
+    return characterFile.name;
+}
+
+const char* strokeFileName(StrokeFile file) {
+    return file == SimplifiedStrokeFile ? simplifiedFile.name : traditionalFile.name;
+}
+
+const std::string& dataFileReadError() {
+    return readError;
 }
 
 void closeDataFiles() {
@@ -93,20 +140,27 @@ int loadRecord(int32_t index) {
     // The record is kept when the file cannot be positioned at it: before the start or beyond
     // the end. At the end itself the read delivers nothing and the record is left cleared.
     const int64_t offset = int64_t{index} * kCharacterRecordSize;
-    if (characterFile == nullptr || offset < 0 || offset > streamLength(characterFile)) return 1;
+    if (characterFile.stream == nullptr || offset < 0 ||
+        offset > streamLength(characterFile.stream)) {
+        return 1;
+    }
     if (readCurrentRecord(index) == kCharacterRecordSize) return 0;
-    std::fseek(characterFile, 0, SEEK_END);
+    std::fseek(characterFile.stream, 0, SEEK_END);
     return 2;
 }
 
 int32_t characterFileLength() {
-    return static_cast<int32_t>(std::min<int64_t>(streamLength(characterFile), INT32_MAX));
+    return static_cast<int32_t>(std::min<int64_t>(streamLength(characterFile.stream), INT32_MAX));
 }
 
-void loadStrokeRecords(StrokeFile file, int32_t offset, int count) {
+int64_t strokeFileLength(StrokeFile file) {
+    return streamLength(strokeStream(file));
+}
+
+int loadStrokeRecords(StrokeFile file, int32_t offset, int count) {
     for (StrokeRecord& slot : strokeBuffer) clearStrokeRecord(slot);
     const int slots = std::clamp(count, 0, kStrokeSlots);
-    if (slots == 0) return;
+    if (slots == 0) return 0;
 
     // One read of every record into a buffer that starts as cleared records, so records the
     // file does not deliver stay cleared and a trailing partial record keeps its cleared tail.
@@ -114,11 +168,11 @@ void loadStrokeRecords(StrokeFile file, int32_t offset, int count) {
     for (int k = 0; k < slots; ++k) {
         encodeStrokeRecord(strokeBuffer[k], bytes.data() + k * kStrokeRecordSize);
     }
-    std::FILE* stream = file == SimplifiedStrokeFile ? simplifiedFile : traditionalFile;
-    readAt(stream, offset, bytes.data(), bytes.size());
+    const std::size_t got = readAt(strokeStream(file), offset, bytes.data(), bytes.size());
     for (int k = 0; k < slots; ++k) {
         decodeStrokeRecord(bytes.data() + k * kStrokeRecordSize, strokeBuffer[k]);
     }
+    return static_cast<int>(got / kStrokeRecordSize);
 }
 
 int16_t loadCharacterStrokes() {

@@ -3,17 +3,28 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "data/records.h"
 
 enum StrokeFile { TraditionalStrokeFile, SimplifiedStrokeFile };
 
 // Opens TESSAVIR.DAT, TESSAVIR.CHR (or KORMALE!.CHR) and TESSAVIR.SIM (or KORMALE!.SIM) from the
-// current directory. On a missing file: closes graphics, writes "Error: Missing file %s" and
-// returns false (the caller ends with exit code 1).
+// current directory; only regular files count. On a missing file: closes graphics, writes
+// "Error: Missing file %s" and returns false (the caller ends with exit code 1); on a file that
+// is there but cannot be opened, "Error: Cannot read file %s: <the system's reason>".
 bool openDataFiles();
 // Closes the character file, then the traditional and the simplified stroke file.
 void closeDataFiles();
+// The start-up failure path: closes the data files and graphics, then writes message.
+void endWithDataFileMessage(const std::string& message);
+
+// The name of the file that is open as the character file or as a stroke file (the fallback
+// name when that one was opened), or "" when none is open.
+const char* characterFileName();
+const char* strokeFileName(StrokeFile file);
+// The system's reason for the last read of a data file that failed, "" while none failed.
+const std::string& dataFileReadError();
 
 extern CharacterRecord currentRecord;
 extern MeaningSlots meaningSlots;
@@ -22,6 +33,8 @@ extern StrokeBuffer strokeBuffer;
 int readRecord(int32_t index);  // 1 when a whole record was read, else 0 (record cleared)
 int loadRecord(int32_t index);  // 0 read, 1 cannot position, 2 no whole record
 int32_t characterFileLength();
+int64_t strokeFileLength(StrokeFile file);  // bytes; 0 when the file is not open
 
-void loadStrokeRecords(StrokeFile file, int32_t offset, int count);
+// Returns the number of whole records the file delivered (0 ... 32).
+int loadStrokeRecords(StrokeFile file, int32_t offset, int count);
 int16_t loadCharacterStrokes();  // the form selected by simplifiedMode; returns its count

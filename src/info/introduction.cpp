@@ -418,3 +418,15 @@ void showIntroduction() {
         if (waitClickOrKey() == kKeyEsc) return;
     }
 }
+
+std::vector<StrokeRun> introductionStrokeRuns() {
+    std::vector<StrokeRun> runs;
+    for (const Page& page : kPages) {
+        for (const Section& section : page.sections) {
+            for (const Picture& picture : section.pictures) {
+                runs.push_back({picture.record, picture.strokes});
+            }
+        }
+    }
+    return runs;
+}

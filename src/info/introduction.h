@@ -2,7 +2,9 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
+#include "data/data_check.h"
 #include "widgets/region.h"
 
 // A 66 x 66 framed picture of single strokes at their natural size. Interior point (x, y),
@@ -23,3 +25,5 @@ class IllustrationPanel : public ScreenRegion {
 };
 
 void showIntroduction();
+// The runs of the traditional stroke file that the pictures of the pages draw from.
+std::vector<StrokeRun> introductionStrokeRuns();

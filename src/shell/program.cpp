@@ -1,13 +1,17 @@
 #include "shell/program.h"
 
 #include <string>
+#include <vector>
 
+#include "data/data_check.h"
 #include "data/datafiles.h"
 #include "data/state.h"
+#include "info/introduction.h"
 #include "input/mouse.h"
 #include "platform/graphics.h"
 #include "platform/host.h"
 #include "platform/integrity.h"
+#include "shell/title.h"
 
 namespace {
 constexpr KeyCode kKeyOne = 49;
@@ -35,6 +39,14 @@ void mainLoop(const Screens& screens, bool musicOn) {
             runIf(screens.lessonMenu);
         }
     }
+}
+
+// The stroke records that the title screen and the introduction read at fixed places.
+std::vector<StrokeRun> fixedStrokeRuns() {
+    std::vector<StrokeRun> runs = introductionStrokeRuns();
+    const std::span<const StrokeRun> title = titleStrokeRuns();
+    runs.insert(runs.begin(), title.begin(), title.end());
+    return runs;
 }
 
 // Start-up up to the main loop; false after a failed step (its message written).
@@ -65,7 +77,8 @@ bool startUp(const std::string& programFile) {
         return false;
     }
     setMouseSensitivity(mouseSensitivity);
-    return openDataFiles();  // closes graphics itself when a file is missing
+    // Both steps close graphics themselves when a file is missing, unreadable or damaged.
+    return openDataFiles() && dataFilesWhole(fixedStrokeRuns());
 }
 }  // namespace
 

@@ -124,3 +124,12 @@ KeyCode titleScreen(bool musicOn) {
     } while (!keyWaiting());
     return readKeyCode();
 }
+
+std::span<const StrokeRun> titleStrokeRuns() {
+    static const StrokeRun runs[] = {
+        {kCharacters[0].offset / kStrokeRecordSize, kCharacters[0].strokes},
+        {kCharacters[1].offset / kStrokeRecordSize, kCharacters[1].strokes},
+        {kCharacters[2].offset / kStrokeRecordSize, kCharacters[2].strokes},
+    };
+    return runs;
+}

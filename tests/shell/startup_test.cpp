@@ -2,13 +2,18 @@
 // failing start-up step with its message and exit code, the key table of the main loop, the
 // shutdown and the "N" argument.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
+#include "data/data_check.h"
 #include "data/datafiles.h"
 #include "data/state.h"
 #include "input/keys.h"
@@ -65,6 +70,74 @@ struct JournalHost : ScriptedHost {
     }
 };
 
+// A stroke with a two-point path inside the grid, as the start-up check wants every stroke.
+StrokeRecord wholeStroke(int tag) {
+    StrokeRecord s = taggedStroke(tag);
+    s.pathX[0] = static_cast<uint8_t>(tag % 60);
+    s.pathX[1] = 63;
+    s.pathY[1] = 63;
+    return s;
+}
+
+std::vector<uint8_t> wholeStrokeFile(int count) {
+    std::vector<uint8_t> bytes(static_cast<std::size_t>(count) * kStrokeRecordSize);
+    for (int k = 0; k < count; ++k) {
+        encodeStrokeRecord(wholeStroke(k), bytes.data() + k * kStrokeRecordSize);
+    }
+    return bytes;
+}
+
+// The smallest data set the start-up accepts: one lesson of 15 characters of 2 strokes (the
+// simplified form of each from the simplified file's 2 strokes), and a traditional stroke file
+// long enough for the records the title and the introduction read (up to record 1060).
+struct DataSet {
+    std::vector<uint8_t> characters, traditional, simplified;
+};
+constexpr int kTraditionalRecords = 1061;
+
+DataSet wholeDataSet() {
+    std::vector<CharacterRecord> records;
+    for (int i = 0; i < 15; ++i) {
+        CharacterRecord r = makeRecord("ren\\ *yi-", 2, i * 2 * kStrokeRecordSize, 2, 0);
+        std::strcpy(r.cantonese, "yahn\\");
+        std::strcpy(r.meanings, "Mensch");
+        records.push_back(r);
+    }
+    return {characterFileBytes(records), wholeStrokeFile(kTraditionalRecords), wholeStrokeFile(2)};
+}
+
+void writeDataSet(const DataSet& set) {
+    std::filesystem::remove_all("TESSAVIR.DAT");
+    std::filesystem::remove_all("TESSAVIR.CHR");
+    std::filesystem::remove_all("TESSAVIR.SIM");
+    std::ofstream("TESSAVIR.DAT", std::ios::binary)
+        .write(reinterpret_cast<const char*>(set.characters.data()),
+               static_cast<std::streamsize>(set.characters.size()));
+    std::ofstream("TESSAVIR.CHR", std::ios::binary)
+        .write(reinterpret_cast<const char*>(set.traditional.data()),
+               static_cast<std::streamsize>(set.traditional.size()));
+    std::ofstream("TESSAVIR.SIM", std::ios::binary)
+        .write(reinterpret_cast<const char*>(set.simplified.data()),
+               static_cast<std::streamsize>(set.simplified.size()));
+}
+
+// Changes record index of the character file bytes through its decoded form.
+void editRecord(DataSet& set, int index, void (*edit)(CharacterRecord&)) {
+    uint8_t* bytes = set.characters.data() + index * kCharacterRecordSize;
+    CharacterRecord r;
+    decodeCharacterRecord(bytes, r);
+    edit(r);
+    encodeCharacterRecord(r, bytes);
+}
+
+void editStroke(std::vector<uint8_t>& file, int index, void (*edit)(StrokeRecord&)) {
+    uint8_t* bytes = file.data() + index * kStrokeRecordSize;
+    StrokeRecord s;
+    decodeStrokeRecord(bytes, s);
+    edit(s);
+    encodeStrokeRecord(s, bytes);
+}
+
 const char* const kDamaged =
     "Program file is damaged or has been altered. Please reinstall HANVELO.\n"
     "Press any key to halt:";
@@ -80,9 +153,7 @@ class StartupTest : public ::testing::Test {
         folder.write("program", std::vector<uint8_t>(5000, 0x42));
         std::string error;
         ASSERT_TRUE(appendTrailer(programFile(), error)) << error;
-        for (const char* name : {"TESSAVIR.DAT", "TESSAVIR.CHR", "TESSAVIR.SIM"}) {
-            folder.write(name, strokeFileBytes(2));
-        }
+        writeDataSet(wholeDataSet());
     }
     void TearDown() override {
         closeDataFiles();
@@ -260,13 +331,14 @@ TEST_F(StartupTest, MissingDataFileEndsWithItsMessage) {
         {{"TESSAVIR.SIM"}, {"KORMALE!.CHR"}, "Error: Missing file TESSAVIR.SIM"},
         {{"TESSAVIR.CHR", "TESSAVIR.SIM"}, {"KORMALE!.CHR", "KORMALE!.SIM"}, nullptr},
     };
+    const DataSet whole = wholeDataSet();
     for (const Case& c : cases) {
         TempFolder files;
-        for (const char* name : {"TESSAVIR.DAT", "TESSAVIR.CHR", "TESSAVIR.SIM"}) {
-            files.write(name, strokeFileBytes(1));
-        }
+        writeDataSet(whole);
         for (const std::string& name : c.remove) std::filesystem::remove(files.path() / name);
-        for (const std::string& name : c.add) files.write(name, strokeFileBytes(1));
+        for (const std::string& name : c.add) {
+            files.write(name, name.ends_with(".CHR") ? whole.traditional : whole.simplified);
+        }
         SCOPED_TRACE(c.message != nullptr ? c.message : "fallback names");
         JournalHost h;
         setHost(&h);
@@ -282,6 +354,294 @@ TEST_F(StartupTest, MissingDataFileEndsWithItsMessage) {
         EXPECT_EQ(journal, (std::vector<std::string>{"open display", "ratio 8 8", "close display",
                                                      "console"}));
     }
+}
+
+TEST_F(StartupTest, DamagedDataFileEndsWithItsMessage) {
+    using Edit = void (*)(DataSet&);
+    struct Case {
+        const char* name;
+        Edit damage;
+        const char* message;  // nullptr: the set is whole and the program starts
+    };
+    const Case cases[] = {
+        {"whole", [](DataSet&) {}, nullptr},
+        {"empty character file", [](DataSet& d) { d.characters.clear(); },
+         "Error: Damaged file TESSAVIR.DAT"},
+        {"character file cut in the middle of a record",
+         [](DataSet& d) { d.characters.resize(d.characters.size() - 70); },
+         "Error: Damaged file TESSAVIR.DAT"},
+        {"a byte more than whole records", [](DataSet& d) { d.characters.push_back(0); },
+         "Error: Damaged file TESSAVIR.DAT"},
+        {"empty traditional stroke file", [](DataSet& d) { d.traditional.clear(); },
+         "Error: Damaged file TESSAVIR.CHR"},
+        {"stroke file cut in the middle of a record",
+         [](DataSet& d) { d.traditional.resize(d.traditional.size() - 100); },
+         "Error: Damaged file TESSAVIR.CHR"},
+        {"simplified file a byte longer", [](DataSet& d) { d.simplified.push_back(0xFF); },
+         "Error: Damaged file TESSAVIR.SIM"},
+        {"stroke file ending before the title's records",
+         [](DataSet& d) { d.traditional.resize(1000 * kStrokeRecordSize); },
+         "Error: Damaged file TESSAVIR.CHR"},
+        {"empty simplified file that records point into", [](DataSet& d) { d.simplified.clear(); },
+         "Error: Damaged file TESSAVIR.SIM"},
+        {"traditional strokes past the end of their file",
+         [](DataSet& d) {
+             editRecord(d, 14, [](CharacterRecord& r) {
+                 r.traditionalStrokeOffset = (kTraditionalRecords - 1) * kStrokeRecordSize;
+             });
+         },
+         "Error: Damaged file TESSAVIR.CHR"},
+        {"simplified offset far past the end",
+         [](DataSet& d) {
+             editRecord(d, 3, [](CharacterRecord& r) {
+                 r.simplifiedStrokeOffset = 1000000 * kStrokeRecordSize;
+             });
+         },
+         "Error: Damaged file TESSAVIR.SIM"},
+        {"negative stroke offset",
+         [](DataSet& d) {
+             editRecord(d, 0, [](CharacterRecord& r) { r.traditionalStrokeOffset = -592; });
+         },
+         "Error: Damaged file TESSAVIR.DAT"},
+        {"stroke offset between two records",
+         [](DataSet& d) {
+             editRecord(d, 0, [](CharacterRecord& r) { r.traditionalStrokeOffset = 296; });
+         },
+         "Error: Damaged file TESSAVIR.DAT"},
+        {"stroke count above 28",
+         [](DataSet& d) {
+             editRecord(d, 5, [](CharacterRecord& r) { r.traditionalStrokeCount = 29; });
+         },
+         "Error: Damaged file TESSAVIR.DAT"},
+        {"cleared record (count -1)",
+         [](DataSet& d) { editRecord(d, 7, [](CharacterRecord& r) { clearRecord(r); }); },
+         "Error: Damaged file TESSAVIR.DAT"},
+        {"negative simplified count",
+         [](DataSet& d) {
+             editRecord(d, 7, [](CharacterRecord& r) { r.simplifiedStrokeCount = -3; });
+         },
+         "Error: Damaged file TESSAVIR.DAT"},
+        {"no simplified form, offset -1",
+         [](DataSet& d) {
+             editRecord(d, 7, [](CharacterRecord& r) {
+                 r.simplifiedStrokeCount = 0;
+                 r.simplifiedStrokeOffset = -1;
+             });
+         },
+         nullptr},
+        {"no traditional strokes",
+         [](DataSet& d) {
+             editRecord(d, 7, [](CharacterRecord& r) {
+                 r.traditionalStrokeCount = 0;
+                 r.traditionalStrokeOffset = -1;
+                 r.simplifiedStrokeCount = 0;
+             });
+         },
+         "Error: Damaged file TESSAVIR.DAT"},
+        {"zeroed character file",
+         [](DataSet& d) { std::fill(d.characters.begin(), d.characters.end(), 0); },
+         "Error: Damaged file TESSAVIR.DAT"},
+        {"a stroke that paints no cell",
+         [](DataSet& d) {
+             editStroke(d.traditional, 3, [](StrokeRecord& s) {
+                 std::memset(s.strokeBitmap, 0, sizeof s.strokeBitmap);
+             });
+         },
+         "Error: Damaged file TESSAVIR.CHR"},
+        {"a path point outside the grid",
+         [](DataSet& d) {
+             editStroke(d.traditional, 21, [](StrokeRecord& s) { s.pathY[1] = 64; });
+         },
+         "Error: Damaged file TESSAVIR.CHR"},
+        {"a path of one point",
+         [](DataSet& d) {
+             editStroke(d.simplified, 1, [](StrokeRecord& s) { s.pathX[1] = 0x80; });
+         },
+         "Error: Damaged file TESSAVIR.SIM"},
+        {"a title stroke without a path",
+         [](DataSet& d) {
+             editStroke(d.traditional, 1058, [](StrokeRecord& s) { clearStrokeRecord(s); });
+         },
+         "Error: Damaged file TESSAVIR.CHR"},
+        {"an introduction stroke with its path off the grid (record 736, the dot)",
+         [](DataSet& d) {
+             editStroke(d.traditional, 736, [](StrokeRecord& s) { s.pathX[0] = 100; });
+         },
+         "Error: Damaged file TESSAVIR.CHR"},
+        {"a stroke nobody points at may be anything",
+         [](DataSet& d) {
+             editStroke(d.traditional, 40, [](StrokeRecord& s) { clearStrokeRecord(s); });
+         },
+         nullptr},
+        {"stroke file of 0xFF bytes",
+         [](DataSet& d) { std::fill(d.traditional.begin(), d.traditional.end(), 0xFF); },
+         "Error: Damaged file TESSAVIR.CHR"},
+        {"zeroed stroke file",
+         [](DataSet& d) { std::fill(d.simplified.begin(), d.simplified.end(), 0); },
+         "Error: Damaged file TESSAVIR.SIM"},
+        {"a reading without its end",
+         [](DataSet& d) {
+             editRecord(d, 9, [](CharacterRecord& r) {
+                 std::memset(r.cantonese, 'a', sizeof r.cantonese);
+             });
+         },
+         "Error: Damaged file TESSAVIR.DAT"},
+        {"a reading of 24 letters is whole",
+         [](DataSet& d) {
+             editRecord(d, 9, [](CharacterRecord& r) {
+                 std::memset(r.mandarin, 'a', sizeof r.mandarin - 1);
+             });
+         },
+         nullptr},
+        {"meanings running to the end of their field",
+         [](DataSet& d) {
+             editRecord(
+                 d, 2, [](CharacterRecord& r) { std::memset(r.meanings, 'x', sizeof r.meanings); });
+         },
+         "Error: Damaged file TESSAVIR.DAT"},
+        {"last meaning's NUL in the last byte, no empty text after it",
+         [](DataSet& d) {
+             editRecord(d, 2, [](CharacterRecord& r) {
+                 std::memset(r.meanings, 'x', sizeof r.meanings);
+                 r.meanings[40] = 0;
+                 r.meanings[79] = 0;
+             });
+         },
+         "Error: Damaged file TESSAVIR.DAT"},
+        {"nine meanings filling 78 bytes are whole",
+         [](DataSet& d) {
+             editRecord(d, 2, [](CharacterRecord& r) {
+                 std::memset(r.meanings, 0, sizeof r.meanings);
+                 for (int k = 0; k < 9; ++k) std::memset(r.meanings + k * 8, 'a' + k, 7);
+                 std::memset(r.meanings + 72, 'z', 5);
+             });
+         },
+         nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DataSet set = wholeDataSet();
+        c.damage(set);
+        writeDataSet(set);
+        JournalHost h;
+        setHost(&h);
+        titleKeys = {kKeyEsc};
+        if (c.message == nullptr) {
+            EXPECT_EQ(run(), 0);
+            EXPECT_EQ(h.consoleText(), "");
+            EXPECT_EQ(journal.at(2), "title");
+            continue;
+        }
+        EXPECT_EQ(run(), 1);
+        EXPECT_EQ(h.consoleText(), c.message);
+        EXPECT_EQ(h.consoleKeyWaits(), 0);
+        EXPECT_EQ(journal, (std::vector<std::string>{"open display", "ratio 8 8", "close display",
+                                                     "console"}));
+        EXPECT_EQ(characterFileLength(), 0) << "the data files are still open";
+    }
+}
+
+TEST_F(StartupTest, DataFileThatIsNoRegularFileCountsAsMissing) {
+    struct Case {
+        const char* name;
+        const char* file;
+        void (*make)(const char* file);
+        const char* message;
+    };
+    const Case cases[] = {
+        {"folder", "TESSAVIR.DAT", [](const char* f) { std::filesystem::create_directory(f); },
+         "Error: Missing file TESSAVIR.DAT"},
+        {"FIFO without a writer", "TESSAVIR.CHR",
+         [](const char* f) { ASSERT_EQ(::mkfifo(f, 0644), 0); },
+         "Error: Missing file TESSAVIR.CHR"},
+        {"FIFO", "TESSAVIR.DAT", [](const char* f) { ASSERT_EQ(::mkfifo(f, 0644), 0); },
+         "Error: Missing file TESSAVIR.DAT"},
+        {"device", "TESSAVIR.SIM",
+         [](const char* f) { std::filesystem::create_symlink("/dev/zero", f); },
+         "Error: Missing file TESSAVIR.SIM"},
+        {"link to nowhere", "TESSAVIR.SIM",
+         [](const char* f) { std::filesystem::create_symlink("nowhere", f); },
+         "Error: Missing file TESSAVIR.SIM"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeDataSet(wholeDataSet());
+        std::filesystem::remove(c.file);
+        c.make(c.file);
+        JournalHost h;
+        setHost(&h);
+        EXPECT_EQ(run(), 1);
+        EXPECT_EQ(h.consoleText(), c.message);
+        EXPECT_EQ(journal, (std::vector<std::string>{"open display", "ratio 8 8", "close display",
+                                                     "console"}));
+    }
+
+    // A folder in place of the first name does not hide the fallback.
+    setHost(&host);
+    writeDataSet(wholeDataSet());
+    std::filesystem::rename("TESSAVIR.CHR", "KORMALE!.CHR");
+    std::filesystem::create_directory("TESSAVIR.CHR");
+    titleKeys = {kKeyEsc};
+    EXPECT_EQ(run(), 0);
+    EXPECT_EQ(host.consoleText(), "");
+}
+
+TEST_F(StartupTest, DataFileThatCannotBeReadSaysWhy) {
+    struct Case {
+        const char* name;
+        const char* file;
+        bool asRoot;  // root reads a file whatever its permissions say
+        void (*make)(const char* file);
+        const char* message;
+    };
+    const Case cases[] = {
+        {"links in a loop", "TESSAVIR.CHR", true,
+         [](const char* f) {
+             std::filesystem::create_symlink("loop-b", f);
+             std::filesystem::create_symlink(f, "loop-b");
+         },
+         "Error: Cannot read file TESSAVIR.CHR: Too many levels of symbolic links"},
+        {"no read permission", "TESSAVIR.DAT", false,
+         [](const char* f) {
+             writeDataSet(wholeDataSet());
+             std::filesystem::permissions(f, std::filesystem::perms::none);
+         },
+         "Error: Cannot read file TESSAVIR.DAT: Permission denied"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (!c.asRoot && ::geteuid() == 0) continue;
+        writeDataSet(wholeDataSet());
+        if (c.asRoot) std::filesystem::remove(c.file);
+        c.make(c.file);
+        JournalHost h;
+        setHost(&h);
+        EXPECT_EQ(run(), 1);
+        EXPECT_EQ(h.consoleText(), c.message);
+        EXPECT_EQ(journal, (std::vector<std::string>{"open display", "ratio 8 8", "close display",
+                                                     "console"}));
+        std::filesystem::remove("loop-b");
+        if (!c.asRoot) std::filesystem::permissions(c.file, std::filesystem::perms::owner_all);
+    }
+
+    // An unreadable first name falls back as a missing one does; the fallback then serves.
+    setHost(&host);
+    writeDataSet(wholeDataSet());
+    std::filesystem::rename("TESSAVIR.SIM", "KORMALE!.SIM");
+    std::filesystem::create_symlink("TESSAVIR.SIM", "TESSAVIR.SIM");
+    titleKeys = {kKeyEsc};
+    EXPECT_EQ(run(), 0);
+    EXPECT_EQ(host.consoleText(), "");
+}
+
+TEST_F(StartupTest, BuiltDataSetPassesTheCheck) {
+    std::filesystem::current_path(HANVELO_DATA_DIR);
+    ASSERT_TRUE(openDataFiles());
+    const DataCheckResult result = checkDataFiles({});
+    EXPECT_EQ(result.outcome, DataCheck::Whole) << result.file << ": " << result.reason;
+    titleKeys = {kKeyEsc};
+    EXPECT_EQ(run(), 0);
+    EXPECT_EQ(host.consoleText(), "");
 }
 
 TEST_F(StartupTest, TuneCounterIsDrawnFromTheSeededGenerator) {
