@@ -4,16 +4,11 @@
 #                                        trailer must stay intact, so never install with --strip)
 #   share/hanvelo/                       the data folder: TESSAVIR.DAT/.CHR/.SIM, licences, NOTICE
 #   share/applications/hanvelo.desktop   desktop entry
-#   share/icons/hicolor/128x128/apps/hanvelo.png   icon: 中 drawn from our own stroke data
+#   share/icons/hicolor/<size>/apps/hanvelo.png    icons: 中 drawn from our own stroke data, 16 ... 256 px
 include(GNUInstallDirs)
 
 set(HANVELO_INSTALL_PROGRAM_DIR ${CMAKE_INSTALL_LIBDIR}/hanvelo)
 set(HANVELO_INSTALL_DATA_DIR ${CMAKE_INSTALL_DATADIR}/hanvelo)
-set(HANVELO_INSTALL_ICON_DIR ${CMAKE_INSTALL_DATADIR}/icons/hicolor/128x128/apps)
-
-# The icon renderer runs at install time, once the data set has been built.
-add_executable(hanvelo_icon ${CMAKE_SOURCE_DIR}/tools/icon/icon.cpp)
-target_link_libraries(hanvelo_icon PRIVATE hanvelo_core)
 
 # A plain copy: install(TARGETS) may rewrite the run path inside the file, which would count as
 # damage.
@@ -45,14 +40,7 @@ configure_file(${CMAKE_SOURCE_DIR}/cmake/hanvelo.desktop.in ${CMAKE_BINARY_DIR}/
 install(PROGRAMS ${CMAKE_BINARY_DIR}/install/hanvelo DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES ${CMAKE_BINARY_DIR}/install/hanvelo.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 
-install(CODE "
-  set(icon_dir \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${HANVELO_INSTALL_ICON_DIR}\")
-  file(MAKE_DIRECTORY \"\${icon_dir}\")
-  message(STATUS \"Drawing: \${icon_dir}/hanvelo.png\")
-  execute_process(
-    COMMAND \"$<TARGET_FILE:hanvelo_icon>\" \"${HANVELO_DATA_DIR}/TESSAVIR.CHR\" \"\${icon_dir}/hanvelo.png\"
-    RESULT_VARIABLE icon_result)
-  if(NOT icon_result EQUAL 0)
-    message(FATAL_ERROR \"the icon could not be drawn\")
-  endif()
-")
+foreach(size ${HANVELO_ICON_SIZES})
+  install(FILES ${HANVELO_ICON_DIR}/hanvelo-${size}.png
+    DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps RENAME hanvelo.png)
+endforeach()

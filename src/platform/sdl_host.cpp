@@ -17,8 +17,10 @@
 #include <thread>
 #include <vector>
 
+#include "platform/alsa_quiet.h"
 #include "platform/cp437.h"
 #include "platform/graphics.h"
+#include "platform/message_window.h"
 #include "platform/sdl_detail.h"
 
 using sdl_detail::FramePainter;
@@ -114,6 +116,8 @@ struct SdlHost::Impl {
     bool videoUp = false;
     bool quitting = false;
     SDL_Window* window = nullptr;
+    const uint8_t* iconPixels = nullptr;  // square RGBA picture for the window's icon
+    int iconSize = 0;
     // The picture is painted by the host into the window's own surface (no GPU renderer: the
     // picture is small, and a GL stack would cost more memory than the whole program).
     SDL_Surface* surface = nullptr;  // the window's surface, as last seen
@@ -158,7 +162,7 @@ struct SdlHost::Impl {
     std::unique_ptr<ToneRenderer> tones;
 
     // Console.
-    std::string consolePending;  // not yet on standard output
+    std::string consolePending;  // not yet on standard error
     std::string message;         // since the last wait for a key, for the message box
 
     // Screen print.
@@ -480,6 +484,7 @@ struct SdlHost::Impl {
             return false;
         }
         SDL_SetWindowMinimumSize(window, kScreenWidth, kScreenHeight);
+        setIcon();
         SDL_DisplayMode mode{};
         if (SDL_GetCurrentDisplayMode(std::max(SDL_GetWindowDisplayIndex(window), 0), &mode) == 0 &&
             mode.refresh_rate > 0) {
@@ -497,8 +502,23 @@ struct SdlHost::Impl {
         return true;
     }
 
+    void setIcon() {
+        if (iconPixels == nullptr) return;
+        SDL_Surface* icon =
+            SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(iconPixels), iconSize, iconSize,
+                                               32, iconSize * 4, SDL_PIXELFORMAT_RGBA32);
+        if (icon == nullptr) return;
+        SDL_SetWindowIcon(window, icon);
+        SDL_FreeSurface(icon);
+    }
+
+    // Without a sound device the program runs silent, saying so in one line.
     void openAudio() {
-        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return;  // no sound: the program runs silent
+        const AlsaMessagesQuiet quiet;
+        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+            std::fprintf(stderr, "HANVELO: no sound (%s); running without it\n", SDL_GetError());
+            return;
+        }
         SDL_AudioSpec want{};
         want.freq = 48000;
         want.format = AUDIO_S16SYS;
@@ -513,6 +533,7 @@ struct SdlHost::Impl {
         want.userdata = speaker.get();
         audio = SDL_OpenAudioDevice(nullptr, 0, &want, nullptr, 0);
         if (audio == 0) {
+            std::fprintf(stderr, "HANVELO: no sound (%s); running without it\n", SDL_GetError());
             SDL_QuitSubSystem(SDL_INIT_AUDIO);
             return;
         }
@@ -540,21 +561,27 @@ struct SdlHost::Impl {
     }
 
     // Not started from a terminal: nobody would see the console, so the message shows in a box
-    // as well. When no box can be shown (no display), there is nothing more to do.
+    // as well; where the desktop's box cannot open, in a plain window of our own. Without any
+    // display the message stands on standard error only.
     void showMessageBox() {
         if (message.empty()) return;
-        const std::string text = cp437::toUtf8(message);
+        const std::string shown = message;
         message.clear();
         if (::isatty(STDIN_FILENO) != 0) return;
-        SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "HANVELO", text.c_str(),
-                                 videoUp ? window : nullptr);
+        if (envString("DISPLAY").empty() && envString("WAYLAND_DISPLAY").empty()) return;
+        const std::string text = cp437::toUtf8(shown);
+        if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "HANVELO", text.c_str(),
+                                     videoUp ? window : nullptr) == 0) {
+            return;
+        }
+        showMessageWindow(shown);
     }
 
     void flushConsole() {
         if (consolePending.empty()) return;
         const std::string text = cp437::toUtf8(consolePending);
-        std::fwrite(text.data(), 1, text.size(), stdout);
-        std::fflush(stdout);
+        std::fwrite(text.data(), 1, text.size(), stderr);
+        std::fflush(stderr);
         consolePending.clear();
     }
 };
@@ -762,8 +789,13 @@ void SdlHost::consoleWaitKey() {
     char byte = 0;
     [[maybe_unused]] const ssize_t got = ::read(STDIN_FILENO, &byte, 1);
     if (raw) ::tcsetattr(STDIN_FILENO, TCSANOW, &saved);
-    std::fputs("\n", stdout);
-    std::fflush(stdout);
+    std::fputs("\n", stderr);
+    std::fflush(stderr);
+}
+
+void SdlHost::setWindowIcon(const uint8_t* rgba, int size) {
+    impl_->iconPixels = rgba;
+    impl_->iconSize = size;
 }
 
 void SdlHost::setPresentObserver(std::function<void(uint64_t timeUs)> observer) {

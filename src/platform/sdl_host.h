@@ -3,7 +3,7 @@
 // pointer with HANVELO_MOUSE=absolute), the keyboard as the DOS key stream, the speaker as a
 // square wave on the audio device, deadline waits, the screen print (PrintScreen or Ctrl+P: a
 // numbered PNG at 4x in HANVELO_PRINT_DIR, the pictures folder or the home folder), and the
-// start-up messages on standard output (and in a message box when not started from a
+// start-up messages on standard error (and in a message box when not started from a
 // terminal).
 //
 // Constructing it is cheap; SDL starts in openDisplay(). Closing the window runs the quit
@@ -48,6 +48,9 @@ class SdlHost : public Host {
 
     void consoleWrite(std::string_view text) override;
     void consoleWaitKey() override;
+
+    // The window's icon: a size x size RGBA picture that stays valid while the host lives.
+    void setWindowIcon(const uint8_t* rgba, int size);
 
     // Measurement: the program clock in microseconds, and a function called after every
     // present with the program-clock time (us) at which the picture went to the screen.

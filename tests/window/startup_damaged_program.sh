@@ -1,7 +1,7 @@
 #!/bin/bash
 # A copy of the program with one byte changed warns that it is damaged, waits for a key and
 # ends with exit code 1 -- from a terminal it waits there; otherwise the warning shows in a
-# message box that must be confirmed.
+# message box that must be confirmed. The warning goes to standard error.
 source "$(dirname "$0")/support/xvfb.bash"
 need script
 
@@ -39,10 +39,11 @@ exec 3>&-
 # Not from a terminal: the same message, in a box as well.
 run_program "$data" "$copy"
 box=$(find_message_box 20)
-[ -n "$box" ] || fail "no message box (stdout: $(cat "$WT_SCRATCH/stdout"))"
+[ -n "$box" ] || fail "no message box (stderr: $(cat "$WT_SCRATCH/stderr"))"
 press "$box" Return
 rc=$(wait_exit 10)
 [ "$rc" = 1 ] || fail "exit code $rc, expected 1"
-expect_text "$WT_SCRATCH/stdout" "$warning"
-expect_text "$WT_SCRATCH/stdout" "Press any key to halt:"
+expect_text "$WT_SCRATCH/stderr" "$warning"
+expect_text "$WT_SCRATCH/stderr" "Press any key to halt:"
+[ ! -s "$WT_SCRATCH/stdout" ] || fail "the warning went to standard output: $(cat "$WT_SCRATCH/stdout")"
 echo "ok"

@@ -1,6 +1,6 @@
 #!/bin/bash
 # Without a display the window cannot open: the program names the reason after
-# "Graphics error: ", asks for a key and ends with exit code 1.
+# "Graphics error: " on standard error, asks for a key and ends with exit code 1.
 source "$(dirname "$0")/support/xvfb.bash"
 
 make_scratch
@@ -8,9 +8,10 @@ cd "$data" || fail "no data folder $data"
 rc=0
 env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER timeout 30 "$program" </dev/null \
     >"$WT_SCRATCH/stdout" 2>"$WT_SCRATCH/stderr" || rc=$?
-[ "$rc" = 1 ] || fail "exit code $rc, expected 1 (stdout: $(cat "$WT_SCRATCH/stdout"))"
-out=$(cat "$WT_SCRATCH/stdout")
-grep -qE '^Graphics error: .+' "$WT_SCRATCH/stdout" || fail "no reason after \"Graphics error: \": $out"
-[ "$(tail -n 1 "$WT_SCRATCH/stdout")" = "Press any key to halt:" ] ||
+[ "$rc" = 1 ] || fail "exit code $rc, expected 1 (stderr: $(cat "$WT_SCRATCH/stderr"))"
+[ ! -s "$WT_SCRATCH/stdout" ] || fail "output on standard output: $(cat "$WT_SCRATCH/stdout")"
+out=$(cat "$WT_SCRATCH/stderr")
+grep -qE '^Graphics error: .+' "$WT_SCRATCH/stderr" || fail "no reason after \"Graphics error: \": $out"
+[ "$(tail -n 1 "$WT_SCRATCH/stderr")" = "Press any key to halt:" ] ||
     fail "the last line is not \"Press any key to halt:\": $out"
 echo "ok"

@@ -41,32 +41,38 @@ make_scratch() {
     WT_SCRATCH=$(mktemp -d /tmp/hanvelo-window-XXXXXX) || fail "no scratch folder"
 }
 
-# Starts Xvfb on a free display number (1024 x 768, so the window opens at scale 1) and
-# exports DISPLAY.
+# start_display [XVFB ARGS...]: starts Xvfb (1024 x 768, so the window opens at scale 1) on a
+# display number the server picks itself among the free ones, so that window tests can run side
+# by side, and exports DISPLAY. Extra arguments go to Xvfb (e.g. `-fp built-ins`: no core fonts).
 start_display() {
     need Xvfb
     need xdotool
-    local n tries=0
-    while [ $tries -lt 30 ]; do
-        tries=$((tries + 1))
-        n=$((90 + RANDOM % 400))
-        [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ] && continue
-        Xvfb ":$n" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
-        WT_XVFB_PID=$!
-        local i
-        for i in $(seq 1 50); do
-            if [ -e "/tmp/.X11-unix/X$n" ] && DISPLAY=":$n" xdotool getdisplaygeometry >/dev/null 2>&1; then
-                export DISPLAY=":$n"
-                return 0
-            fi
-            kill -0 "$WT_XVFB_PID" 2>/dev/null || break
-            sleep 0.1
-        done
+    local fifo n="" i
+    [ -n "$WT_SCRATCH" ] || make_scratch
+    fifo="$WT_SCRATCH/displayfd"
+    rm -f "$fifo"
+    mkfifo "$fifo" || fail "no fifo for Xvfb"
+    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp "$@" 3>"$fifo" >"$WT_SCRATCH/xvfb.log" 2>&1 &
+    WT_XVFB_PID=$!
+    read -r -t 20 n <"$fifo"
+    rm -f "$fifo"
+    [ -n "$n" ] || fail "could not start Xvfb: $(tail -n 3 "$WT_SCRATCH/xvfb.log")"
+    export DISPLAY=":$n"
+    for i in $(seq 1 100); do
+        xdotool getdisplaygeometry >/dev/null 2>&1 && return 0
+        kill -0 "$WT_XVFB_PID" 2>/dev/null || break
+        sleep 0.05
+    done
+    fail "Xvfb on $DISPLAY does not answer"
+}
+
+# stop_display: ends the Xvfb started by start_display.
+stop_display() {
+    if [ -n "$WT_XVFB_PID" ]; then
         kill "$WT_XVFB_PID" 2>/dev/null
         wait "$WT_XVFB_PID" 2>/dev/null
-        WT_XVFB_PID=""
-    done
-    fail "could not start Xvfb"
+    fi
+    WT_XVFB_PID=""
 }
 
 # The settings every window test runs the program with: the pointer follows the desktop
