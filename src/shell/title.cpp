@@ -8,6 +8,7 @@
 
 #include "data/datafiles.h"
 #include "drawing/canvas.h"
+#include "hanvelo_version.h"
 #include "input/tones.h"
 #include "music/tunes.h"
 #include "platform/cp437.h"
@@ -64,7 +65,7 @@ void drawTexts() {
     settextstyle(DEFAULT_FONT, HORIZ_DIR, 1);
     outtextxy(centredX(subtitle), 215, subtitle);
 
-    const char* version = "Version 1.30"_cp;
+    const char* version = "Version " HANVELO_VERSION ""_cp;
     settextstyle(SMALL_FONT, HORIZ_DIR, 6);
     outTextBold(centredX(version), 222, version);
 

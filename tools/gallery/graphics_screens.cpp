@@ -8,6 +8,7 @@
 #include <initializer_list>
 
 #include "gallery.h"
+#include "hanvelo_version.h"
 #include "platform/cp437.h"
 #include "platform/graphics.h"
 
@@ -130,7 +131,7 @@ void renderLineSheet() {
     const char* subtitle = "Herkömmliche und vereinfachte Ideogramme"_cp;
     outtextxy(320 - textwidth(subtitle) / 2, 215, subtitle);
     settextstyle(SMALL_FONT, HORIZ_DIR, 6);
-    centredBold(222, "Version 1.30");
+    centredBold(222, "Version " HANVELO_VERSION);
     bold(40, 285, "Durch drücken der folgenden Zahlentasten erhalten Sie:"_cp);
     bold(40, 306, "    1 Anleitungen zum Gebrauch"_cp);
     bold(40, 327, "    2 Wichtige technische Hinweise"_cp);
