@@ -159,13 +159,18 @@ TEST_F(AngleWarningTest, NotShownOtherwise) {
 }
 
 TEST_F(AngleWarningTest, TextIsDrawnInTheSmallFontInsideTheBox) {
+    int inside = -1, leftMargin = -1, topMargin = -1;
     host.at(750).call([&] {
-        // Black text inside the box, starting at x + 4, y + 5.
-        EXPECT_GT(countColour(214, 125, 349, 141, BLACK), 50);
-        EXPECT_EQ(countColour(210, 120, 213, 142, BLACK), 0);
-        EXPECT_EQ(countColour(210, 120, 350, 124, BLACK), 0);
+        inside = countColour(214, 125, 349, 141, BLACK);
+        leftMargin = countColour(210, 120, 213, 142, BLACK);
+        topMargin = countColour(210, 120, 350, 124, BLACK);
     });
     showAngleWarning(210, 120, 1, 16);
+    ASSERT_TRUE(host.scriptDone()) << "the notice was gone before 750 ms";
+    // Black text inside the box, starting at x + 4, y + 5.
+    EXPECT_GT(inside, 50);
+    EXPECT_EQ(leftMargin, 0);
+    EXPECT_EQ(topMargin, 0);
 }
 
 }  // namespace

@@ -220,15 +220,20 @@ TEST_F(LessonMenuTest, MenuWidgetsStandAtTheirPlacesWithThePointerAtItsStart) {
 
 TEST_F(LessonMenuTest, ScriptSwitchTogglesBetweenTheTwoButtonsInOnePlace) {
     Frame simplified, traditional;
+    int modeAfterFirstClick = -1;
     host.at(100).type("1").key(13).after(300);
     click(m.box(11));
-    host.after(100).call([&] { simplified = snapshot(); });
-    host.call([&] { EXPECT_EQ(simplifiedMode, 1); });
+    host.after(100).call([&] {
+        simplified = snapshot();
+        modeAfterFirstClick = simplifiedMode;
+    });
     click(m.box(11));
     host.after(100).call([&] { traditional = snapshot(); });
     host.key(27).after(300).key(27);
     runLessonMenu();
 
+    ASSERT_TRUE(host.scriptDone());
+    EXPECT_EQ(modeAfterFirstClick, 1);
     EXPECT_EQ(simplifiedMode, 0);
     EXPECT_EQ(m.differsInLabel(simplified, 11, kToTraditional), 0);
     EXPECT_EQ(m.differsInLabel(traditional, 11, kToSimplified), 0);
@@ -236,12 +241,15 @@ TEST_F(LessonMenuTest, ScriptSwitchTogglesBetweenTheTwoButtonsInOnePlace) {
 
 TEST_F(LessonMenuTest, SliderAppliesTheNewSpeed) {
     host.at(100).type("1").key(13).after(300);
+    ScriptedHost::Point ratioAfterPlus{-1, -1};
     host.click(m.left() + 52, m.row(12) + 10).after(100);
-    host.call([&] { EXPECT_EQ(host.mickeyRatio(), (ScriptedHost::Point{7, 7})); });
+    host.call([&] { ratioAfterPlus = host.mickeyRatio(); });
     host.click(m.left() + 10, m.row(12) + 10).after(100);
     host.click(m.left() + 10, m.row(12) + 10).after(100);
     host.key(27).after(300).key(27);
     runLessonMenu();
+    ASSERT_TRUE(host.scriptDone());
+    EXPECT_EQ(ratioAfterPlus, (ScriptedHost::Point{7, 7}));
     EXPECT_EQ(mouseSensitivity, 4);
     EXPECT_EQ(host.mickeyRatio(), (ScriptedHost::Point{10, 10}));
 }

@@ -119,7 +119,9 @@ class TitleTest : public DataSetTest {
 // written, canvases 2 and 3 stay empty grids until guides and frames go, and no sound follows.
 TEST_F(TitleTest, KeyDuringTheFirstAnimationEndsThePass) {
     const double keyAt = 750 + 200 + kStrokeDelayMs * cellCount(0, 0) / 2;
-    host.at(static_cast<uint64_t>(keyAt)).call([this] {
+    bool looked = false;
+    host.at(static_cast<uint64_t>(keyAt)).call([&] {
+        looked = true;
         expectEmptyGrid(1);
         expectEmptyGrid(2);
         EXPECT_FALSE(host.pointerVisible());
@@ -127,6 +129,7 @@ TEST_F(TitleTest, KeyDuringTheFirstAnimationEndsThePass) {
     host.key('x');
 
     EXPECT_EQ(titleScreen(true), 'x');
+    EXPECT_TRUE(looked) << "the title screen ended before the key";
     EXPECT_TRUE(host.speakerLog().empty()) << "no chime, no tune";
     EXPECT_EQ(tuneCounter, 0);
     EXPECT_EQ(host.keysQueued(), 0u);
@@ -251,7 +254,9 @@ TEST_F(TitleTest, TypedAheadKeysAreDiscarded) {
 
 // The finished page: light-red frame, texts in place, 中 文 字 complete without guides or frames.
 TEST_F(TitleTest, FinishedPage) {
-    host.at(static_cast<uint64_t>(passToChimeMs() + 500)).call([this] {
+    bool looked = false;
+    host.at(static_cast<uint64_t>(passToChimeMs() + 500)).call([&] {
+        looked = true;
         for (auto [x, y] :
              {std::pair{0, 0}, {5, 240}, {639, 479}, {634, 100}, {320, 474}, {320, 5}}) {
             EXPECT_EQ(getpixel(x, y), LIGHTRED) << x << ", " << y;
@@ -294,6 +299,7 @@ TEST_F(TitleTest, FinishedPage) {
     });
     host.after(10).key(27);
     EXPECT_EQ(titleScreen(false), 27);
+    EXPECT_TRUE(looked) << "the title screen ended before the page was finished";
 }
 
 }  // namespace
