@@ -9,22 +9,20 @@
 #include <algorithm>
 #include <cstring>
 #include <set>
+#include <string>
 #include <vector>
 
 #include "data/datafiles.h"
 #include "data/state.h"
+#include "exercises/exercise_common.h"
 #include "exercises/exercise_scenarios.h"
 #include "exercises/guided.h"
 #include "exercises/guided_support.h"
-#include "exercises/meaning_round.h"
 #include "exercises/stroke_panel.h"
 #include "support/fixtures.h"
 #include "widgets/text.h"
 
 using namespace guided_test;
-using meaning_test::boxCentre;
-using meaning_test::MeaningRound;
-using meaning_test::predictRounds;
 
 namespace {
 
@@ -120,25 +118,11 @@ TEST(PickChoices, SmallFileOffersEachRecordOnceAndLeavesTheRestEmpty) {
 
 // ---- Scenarios -------------------------------------------------------------------------------
 
-constexpr ScriptedHost::Point kEnde{20, 15}, kNaechstes{354, 15};
+constexpr ScriptedHost::Point kEnde{20, 15}, kSchreibweise{84, 15}, kNaechstes{354, 15};
 
-// The lists of the six choices at their places: the rule of the exercises' meaning lists, in
-// the default font, 14 pixels per entry.
-Frame choicesReference(const MeaningRound& round) {
-    return renderReference([&] {
-        settextstyle(DEFAULT_FONT, HORIZ_DIR, 1);
-        for (int m = 0; m < kMeaningChoices; ++m) {
-            if (round.choices[m] < 0) continue;
-            readRecord(round.choices[m]);
-            unpackMeanings(currentRecord, meaningSlots);
-            for (int i = 0; i < kMeaningSlots && (i == 0 || meaningSlots[i][0] != '\0'); ++i) {
-                const char* entry = meaningSlots[i];
-                if (entry[0] == '*' && simplifiedMode == 0) break;
-                if (entry[0] == '*') ++entry;
-                outtextxy(150 + 245 * (m / 3), 120 + 120 * (m % 3) + 14 * i, entry);
-            }
-        }
-    });
+// The screen pixel at the centre of choice box m.
+ScriptedHost::Point boxCentre(int m) {
+    return {150 + 245 * (m / 3) + 10, 90 + 120 * (m % 3) + 10};
 }
 
 // Differing pixels of the list areas: in each row of boxes, from the lists' first line down to
@@ -149,11 +133,44 @@ int differingLists(const Frame& a, const Frame& b) {
     return n;
 }
 
+// The list area of place m alone: from its first line to the next row of boxes, 245 wide.
+int differingListAt(const Frame& a, const Frame& b, int m) {
+    const int x = 150 + 245 * (m / 3), y = 120 + 120 * (m % 3);
+    return differingPixels(a, b, x, y, std::min(x + 244, 639), y + 89);
+}
+
+// The places of f whose list is the one the exercises draw for the record.
+std::vector<int> placesShowing(const Frame& f, int32_t record) {
+    std::vector<int> places;
+    for (int m = 0; m < kMeaningChoices; ++m) {
+        const Frame want = renderReference([&] {
+            readRecord(record);
+            drawMeaningList(150 + 245 * (m / 3), 120 + 120 * (m % 3), 14, kDefaultText);
+        });
+        if (differingListAt(f, want, m) == 0) places.push_back(m);
+    }
+    return places;
+}
+
 // A choice box at place m: its black outline and light-grey face.
 bool boxAt(const Frame& f, int m) {
     const auto [cx, cy] = boxCentre(m);
     return pixelAt(f, cx - 10, cy - 10) == BLACK && pixelAt(f, cx + 10, cy + 10) == BLACK &&
            pixelAt(f, cx, cy) == LIGHTGRAY;
+}
+
+// Literal list texts at the six places (an empty place has none), drawn in the default font
+// 14 pixels per entry.
+using Lists = std::vector<std::vector<const char*>>;
+Frame listsReference(const Lists& lists) {
+    return renderReference([&] {
+        settextstyle(DEFAULT_FONT, HORIZ_DIR, 1);
+        for (int m = 0; m < kMeaningChoices; ++m) {
+            for (std::size_t i = 0; i < lists[m].size(); ++i)
+                outtextxy(150 + 245 * (m / 3), 120 + 120 * (m % 3) + 14 * static_cast<int>(i),
+                          lists[m][i]);
+        }
+    });
 }
 
 class MeaningTest : public DataSetTest {
@@ -163,15 +180,14 @@ class MeaningTest : public DataSetTest {
     }
 };
 
-// For several seeds: the first character is a record of the lesson; the six lists on the
-// screen are those of the drawn choices, the shown character's at the right place, the others
-// five different records; the right place changes from seed to seed.
-TEST_F(MeaningTest, FirstCharacterAndTheSixListsOnTheScreen) {
+// For several seeds: the first character is a record of the lesson, its own list stands in one
+// of the six boxes, and that place changes from seed to seed.
+TEST_F(MeaningTest, FirstCharacterAndItsListOnTheScreen) {
     std::set<int32_t> firsts;
     std::set<int> places;
     for (uint16_t seed = 1; seed < 40000; seed += 3001) {
         SCOPED_TRACE(testing::Message() << "seed " << seed);
-        const MeaningRound round = predictRounds(seed, 15)[0];
+        seedRandomWith(seed);
         Frame f;
         int32_t shown = -1;
         host.after(300).call([&] {
@@ -181,15 +197,14 @@ TEST_F(MeaningTest, FirstCharacterAndTheSixListsOnTheScreen) {
         host.after(100).key(27);
         currentRecordIndex = 22;
         runMeaningExercise();
+        ASSERT_TRUE(host.scriptDone());
 
         EXPECT_GE(shown, 15);
         EXPECT_LE(shown, 29);
-        EXPECT_EQ(shown, round.shown);
         firsts.insert(shown);
-        places.insert(round.rightChoice);
-        EXPECT_EQ(round.choices[round.rightChoice], shown);
-        EXPECT_EQ(std::set<int16_t>(std::begin(round.choices), std::end(round.choices)).size(), 6u);
-        EXPECT_EQ(differingLists(f, choicesReference(round)), 0);
+        const std::vector<int> own = placesShowing(f, shown);
+        ASSERT_FALSE(own.empty());
+        places.insert(own[0]);
         for (int m = 0; m < kMeaningChoices; ++m) EXPECT_TRUE(boxAt(f, m)) << m;
         // The character itself, small in the frame of the model panel, without guide lines.
         readRecord(shown);
@@ -206,28 +221,47 @@ TEST_F(MeaningTest, FirstCharacterAndTheSixListsOnTheScreen) {
     EXPECT_GE(places.size(), 4u);
 }
 
+// The place of the shown character's list, read off the screen of a first run with the seed;
+// the second run with the same seed makes the same draws.
 TEST_F(MeaningTest, WrongClickWarnsForASecondAndARightClickAfterItCounts) {
-    const MeaningRound round = predictRounds(3, 0)[0];
-    const int wrong = (round.rightChoice + 2) % kMeaningChoices;
+    seedRandomWith(3);
+    Frame first;
+    int32_t shown = -1;
+    host.at(300).call([&] {
+        first = snapshot();
+        shown = currentRecordIndex;
+    });
+    host.after(100).key(27);
+    currentRecordIndex = 0;
+    runMeaningExercise();
+    const std::vector<int> own = placesShowing(first, shown);
+    ASSERT_EQ(own.size(), 1u);
+    const int rightPlace = own[0];
+    const int wrong = (rightPlace + 2) % kMeaningChoices;
+
+    seedRandomWith(3);
+    host.clearSpeakerLog();
     Frame start, notice, afterNotice, right, again;
-    host.at(300).call([&] { start = snapshot(); });
+    host.after(300).call([&] { start = snapshot(); });
     click(boxCentre(wrong), 500);
     host.call([&] { notice = snapshot(); });
     host.after(1000).call([&] { afterNotice = snapshot(); });
-    click(boxCentre(round.rightChoice), 300);
+    click(boxCentre(rightPlace), 300);
     host.call([&] { right = snapshot(); });
-    click(boxCentre(round.rightChoice), 300);
+    click(boxCentre(rightPlace), 300);
     host.call([&] { again = snapshot(); });
     host.key(27);
     currentRecordIndex = 0;
     runMeaningExercise();
+    ASSERT_TRUE(host.scriptDone());
+    EXPECT_EQ(differingPixels(first, start, 0, 0, 639, 479), 0);
 
     const Frame noticeWant = exercise_test::tryAgainReference(5, 350, 5);
     EXPECT_EQ(differingPixels(notice, noticeWant, 0, 345, 149, 376), 0);
     // A wrong click reveals nothing, and the notice leaves the screen as it was.
     EXPECT_EQ(differingPixels(start, afterNotice, 0, 29, 639, 479), 0);
 
-    readRecord(round.shown);
+    readRecord(shown);
     const Frame rightWant = renderReference([] {
         settextstyle(DEFAULT_FONT, HORIZ_DIR, 1);
         outtextxy(30, 150, "MANDARINISCH");
@@ -246,54 +280,134 @@ TEST_F(MeaningTest, WrongClickWarnsForASecondAndARightClickAfterItCounts) {
 }
 
 TEST_F(MeaningTest, NextCharacterGetsNewChoicesOtherKeysAreIgnoredEndeLeaves) {
-    const std::vector<MeaningRound> rounds = predictRounds(8, 0, {[] { stepCharacter(true); }});
+    seedRandomWith(8);
     Frame first, afterKey, second;
-    host.at(300).call([&] { first = snapshot(); });
+    int32_t firstShown = -1;
+    host.at(300).call([&] {
+        first = snapshot();
+        firstShown = currentRecordIndex;
+    });
     host.key('x').key(' ').after(300).call([&] { afterKey = snapshot(); });
     click(kNaechstes, 300);
     host.call([&] { second = snapshot(); });
     click(kEnde, 0);
     currentRecordIndex = 0;
     runMeaningExercise();
+    ASSERT_TRUE(host.scriptDone());
 
     EXPECT_EQ(differingPixels(first, afterKey, 0, 29, 639, 479), 0);
-    EXPECT_EQ(currentRecordIndex, (rounds[0].shown + 1) % kRecordsPerLesson);
-    EXPECT_EQ(rounds[1].shown, currentRecordIndex);
-    EXPECT_EQ(differingLists(second, choicesReference(rounds[1])), 0);
+    EXPECT_EQ(currentRecordIndex, (firstShown + 1) % kRecordsPerLesson);
+    EXPECT_FALSE(placesShowing(second, currentRecordIndex).empty());
+    EXPECT_NE(differingLists(first, second), 0);
     EXPECT_FALSE(host.pointerVisible());
     EXPECT_EQ(host.keysQueued(), 0u);
 }
 
-using MeaningFixtureTest = ScreenTest;
+class MeaningFixtureTest : public ScreenTest {
+  protected:
+    void click(ScriptedHost::Point p, uint64_t thenWaitMs) {
+        host.click(p.first, p.second).after(thenWaitMs);
+    }
+};
 
 FixtureCharacter fixtureCharacter(const char* meaning) {
     return {"a", "b", {meaning}, {lineStroke(8, 20, 56, 20)}, {}};
 }
 
-// Three records: three boxes, the places without a record stay empty and cannot be clicked.
+// The draws below are worked out by hand from the generator's recurrence
+// x' = 22695477 x + 1 (mod 2^32), random(n) = ((x' >> 16) & 0x7FFF) * n / 32768: first the
+// lesson's character, then the place of the right list, then the other places in order, the
+// whole set drawn again until all six differ.
+
+// Three records, seed 21: record 0 is shown (random(3) = 0), its list goes to place 5
+// (random(6) = 5); records 2 and 1 fill places 0 and 1, places 2 to 4 stay empty, without a
+// box, and cannot be clicked.
 TEST_F(MeaningFixtureTest, FileOfThreeRecordsOffersThreeChoices) {
     const exercise_test::OpenFixture fixture(
         {fixtureCharacter("eins"), fixtureCharacter("zwei"), fixtureCharacter("drei")});
     ASSERT_TRUE(fixture.opened);
-    const MeaningRound round = predictRounds(21, 0)[0];
-    std::vector<int> empty;
-    for (int m = 0; m < kMeaningChoices; ++m) {
-        if (round.choices[m] < 0) empty.push_back(m);
-    }
-    ASSERT_EQ(empty.size(), 3u);
+    seedRandomWith(21);
     Frame f;
     host.at(300).call([&] { f = snapshot(); });
-    for (int m : empty) host.click(boxCentre(m).first, boxCentre(m).second).after(300);
-    host.click(boxCentre(round.rightChoice).first, boxCentre(round.rightChoice).second);
+    for (int m : {2, 3, 4}) host.click(boxCentre(m).first, boxCentre(m).second).after(300);
+    host.click(boxCentre(5).first, boxCentre(5).second);
     host.after(300).key(27);
     currentRecordIndex = 0;
     runMeaningExercise();
+    ASSERT_TRUE(host.scriptDone());
 
-    for (int m = 0; m < kMeaningChoices; ++m) {
-        EXPECT_EQ(boxAt(f, m), round.choices[m] >= 0) << m;
-    }
-    EXPECT_EQ(differingLists(f, choicesReference(round)), 0);
+    for (int m = 0; m < kMeaningChoices; ++m) EXPECT_EQ(boxAt(f, m), m < 2 || m == 5) << m;
+    EXPECT_EQ(differingLists(f, listsReference({{"drei"}, {"zwei"}, {}, {}, {}, {"eins"}})), 0);
     EXPECT_EQ(tones(host), (std::vector<int>{523, 880, 1024, 0}));
+}
+
+// Eight records, seed 4711. Traditional: record 6 shown (random(8) = 6), right place 4, choices
+// 7 5 2 0 6 4 (13 draws of the set). SCHREIBWEISE: the same record, drawn again: place 5,
+// choices 5 2 4 1 0 6 (7 draws). NÄCHSTES: record 7, place 0, choices 7 5 4 1 3 0 (7 draws).
+// A list stops before its first entry marked "*" in traditional mode; in simplified mode that
+// entry shows without its mark and the list goes on.
+TEST_F(MeaningFixtureTest, ListsOfADrawWorkedOutByHand) {
+    const std::vector<std::vector<std::string>> meanings = {{"Null"},
+                                                            {"Eins", "*Eins vereinfacht"},
+                                                            {"Zwei", "Paar"},
+                                                            {"Drei"},
+                                                            {"Vier", "*Viere"},
+                                                            {"Fuenf"},
+                                                            {"Sechs", "*Sechse", "sechsfach"},
+                                                            {"Sieben", "Woche"}};
+    std::vector<FixtureCharacter> chars;
+    for (const auto& m : meanings)
+        chars.push_back({"a", "b", m, {lineStroke(8, 20, 56, 20)}, {lineStroke(8, 30, 56, 30)}});
+    const exercise_test::OpenFixture fixture(chars);
+    ASSERT_TRUE(fixture.opened);
+    seedRandomWith(4711);
+    Frame traditional, simplified, next;
+    int32_t shownFirst = -1, shownNext = -1;
+    host.at(300).call([&] {
+        traditional = snapshot();
+        shownFirst = currentRecordIndex;
+    });
+    click(boxCentre(4), 300);
+    click(kSchreibweise, 300);
+    host.call([&] { simplified = snapshot(); });
+    click(boxCentre(5), 300);
+    click(kNaechstes, 300);
+    host.call([&] {
+        next = snapshot();
+        shownNext = currentRecordIndex;
+    });
+    click(boxCentre(1), 1200);
+    click(boxCentre(0), 300);
+    host.key(27);
+    currentRecordIndex = 0;
+    runMeaningExercise();
+    ASSERT_TRUE(host.scriptDone());
+
+    EXPECT_EQ(shownFirst, 6);
+    EXPECT_EQ(shownNext, 7);
+    EXPECT_EQ(
+        differingLists(
+            traditional,
+            listsReference(
+                {{"Sieben", "Woche"}, {"Fuenf"}, {"Zwei", "Paar"}, {"Null"}, {"Sechs"}, {"Vier"}})),
+        0);
+    EXPECT_EQ(differingLists(simplified, listsReference({{"Fuenf"},
+                                                         {"Zwei", "Paar"},
+                                                         {"Vier", "Viere"},
+                                                         {"Eins", "Eins vereinfacht"},
+                                                         {"Null"},
+                                                         {"Sechs", "Sechse", "sechsfach"}})),
+              0);
+    EXPECT_EQ(differingLists(next, listsReference({{"Sieben", "Woche"},
+                                                   {"Fuenf"},
+                                                   {"Vier", "Viere"},
+                                                   {"Eins", "Eins vereinfacht"},
+                                                   {"Drei"},
+                                                   {"Null"}})),
+              0);
+    // Right, right, one wrong try, right.
+    EXPECT_EQ(tones(host),
+              (std::vector<int>{523, 880, 1024, 0, 523, 880, 1024, 0, 512, 0, 523, 880, 1024, 0}));
 }
 
 // In a last lesson of five records the first character is one of those five.

@@ -13,7 +13,7 @@
 #include "exercises/meaning.h"
 #include "exercises/pronunciation.h"
 // The meaning round is predicted as the scenario tests predict it.
-#include "../../tests/exercises/meaning_round.h"
+#include "meaning_rounds.h"
 #include "gallery.h"
 
 namespace {
@@ -138,15 +138,15 @@ void renderPronunciationCantonese(ScriptedHost& host) {
 }
 
 void renderMeaning(ScriptedHost& host) {
-    const meaning_test::MeaningRound round = meaning_test::predictRounds(11, 0)[0];
+    const meaning_gallery::MeaningRound round = meaning_gallery::predictRounds(11, 0)[0];
     exerciseOn(
         host, 0,
         [&] {
             shot(host, "meaning-shown");
-            click(host, meaning_test::boxCentre((round.rightChoice + 1) % kMeaningChoices), 300);
+            click(host, meaning_gallery::boxCentre((round.rightChoice + 1) % kMeaningChoices), 300);
             shot(host, "meaning-wrong");
             host.after(1500);
-            click(host, meaning_test::boxCentre(round.rightChoice), 300);
+            click(host, meaning_gallery::boxCentre(round.rightChoice), 300);
             shot(host, "meaning-right");
         },
         [] { runMeaningExercise(); });
@@ -157,7 +157,7 @@ void renderMeaningSimplified(ScriptedHost& host) {
     const int32_t lessonFirst = 120;
     const auto toggle = [] { simplifiedMode = 1 - simplifiedMode; };
     for (uint16_t seed = 1; seed < 1000; ++seed) {
-        const auto rounds = meaning_test::predictRounds(seed, lessonFirst, {toggle});
+        const auto rounds = meaning_gallery::predictRounds(seed, lessonFirst, {toggle});
         readRecord(rounds[0].shown);
         if (currentRecord.simplifiedStrokeCount <= 0) continue;
         exerciseOn(
@@ -165,7 +165,7 @@ void renderMeaningSimplified(ScriptedHost& host) {
             [&] {
                 shot(host, "meaning-simplified-form-traditional");
                 click(host, kSchreibweise, 300);
-                click(host, meaning_test::boxCentre(rounds[1].rightChoice), 300);
+                click(host, meaning_gallery::boxCentre(rounds[1].rightChoice), 300);
                 shot(host, "meaning-simplified-form-simplified");
             },
             [] { runMeaningExercise(); });

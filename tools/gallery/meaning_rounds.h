@@ -1,6 +1,6 @@
 // What the meaning exercise will offer for a seed of the random generator: it draws the first
 // character of the lesson and then the six choices of every character it loads, so the same
-// draws made ahead tell a scenario (or the screen gallery) which box is the right one.
+// draws made ahead tell the gallery which box is the right one to click.
 #pragma once
 
 #include <algorithm>
@@ -14,7 +14,7 @@
 #include "data/state.h"
 #include "exercises/meaning.h"
 
-namespace meaning_test {
+namespace meaning_gallery {
 
 struct MeaningRound {
     int32_t shown = -1;
@@ -55,4 +55,4 @@ inline std::pair<int, int> boxCentre(int m) {
     return {150 + 245 * (m / 3) + 10, 90 + 120 * (m % 3) + 10};
 }
 
-}  // namespace meaning_test
+}  // namespace meaning_gallery
