@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # HANVELO: set up, build, and start the tutor or run its tests.
 #
-#   ./hanvelo.sh [N]     install what is missing, build, start the tutor ("N": no start-up tunes)
-#   ./hanvelo.sh test    install what is missing, build, run the whole test suite: the headless
-#                        tests, the window tests under Xvfb, and the headless tests again in a
-#                        build with AddressSanitizer and UndefinedBehaviorSanitizer
+#   ./hanvelo.sh [N]     install what running needs, build the program and its data, start the
+#                        tutor ("N": no start-up tunes)
+#   ./hanvelo.sh test    install what the tests need as well, build everything, run the whole
+#                        test suite: the headless tests, the window tests under Xvfb, and the
+#                        headless tests again in a build with AddressSanitizer and
+#                        UndefinedBehaviorSanitizer
 #   ./hanvelo.sh gallery install what is missing, build, render every screen to build/gallery/
 #
 # Settings: HANVELO_BUILD_DIR (default build), HANVELO_SANITIZE_BUILD_DIR (default
@@ -16,17 +18,36 @@ build=${HANVELO_BUILD_DIR:-build}
 sanitize_build=${HANVELO_SANITIZE_BUILD_DIR:-build-sanitize}
 jobs=${HANVELO_JOBS:-4}
 
-packages=(cmake make g++ pkg-config libsdl2-dev libpng-dev zlib1g-dev libbz2-dev nlohmann-json3-dev
-          hershey-fonts-data console-data unicode-data libgtest-dev libbenchmark-dev
-          xvfb xauth xfonts-base xdotool imagemagick python3 ca-certificates)
+# Debian 12 packages, for a minimal system (debootstrap --variant=minbase) upwards.
+# Building and running: compiler and build tools, the libraries, the font and Unihan sources of
+# the data set; ca-certificates for npm's download of the stroke data.
+run_packages=(cmake make g++ pkg-config libsdl2-dev libpng-dev zlib1g-dev libbz2-dev
+              nlohmann-json3-dev hershey-fonts-data console-data unicode-data ca-certificates)
+# The tests besides: GoogleTest and Google Benchmark, the X server the window tests run the
+# program on (with the core fonts SDL's message box draws its text with), their tools for
+# keys, window properties, screenshots and sound, and the checkers of the installed tree.
+test_packages=(libgtest-dev libbenchmark-dev xvfb xauth xfonts-base xdotool x11-utils imagemagick
+               python3 desktop-file-utils appstream)
+
+usage() {
+    cat >&2 <<'EOF'
+usage: ./hanvelo.sh [N]      install what running needs, build, start the tutor
+                             (N: without the start-up tunes)
+       ./hanvelo.sh test     install and build everything, run the whole test suite
+       ./hanvelo.sh gallery  build and render every screen to build/gallery/
+EOF
+    exit 2
+}
 
 say() { printf '\033[1mhanvelo:\033[0m %s\n' "$*"; }
 
+# install_packages PACKAGE...: installs those not installed yet (through sudo when not root),
+# and npm when there is none on the path.
 install_packages() {
     local missing=()
     # npm may come from elsewhere than Debian (e.g. a nodejs package that bundles it).
     command -v npm >/dev/null || missing+=(npm)
-    for p in "${packages[@]}"; do
+    for p in "$@"; do
         if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
             missing+=("$p")
         fi
@@ -54,17 +75,32 @@ install_node_modules() {
     fi
 }
 
-build_in() {
+# configure DIR [CMAKE ARGS...]
+configure() {
     local dir=$1
     shift
     cmake -S . -B "$dir" "$@"
-    cmake --build "$dir" -j "$jobs"
 }
 
-setup_and_build() {
-    install_packages
+# setup_for_running TARGET...: what running needs, and only the targets named (the program and
+# its data, the gallery): no tests or benchmarks. A build folder the tests have been set up in
+# keeps its settings.
+setup_for_running() {
+    install_packages "${run_packages[@]}"
     install_node_modules
-    build_in "$build"
+    if [ -f "$build/CMakeCache.txt" ]; then
+        configure "$build"
+    else
+        configure "$build" -DHANVELO_BUILD_TESTS=OFF -DHANVELO_BUILD_BENCH=OFF
+    fi
+    cmake --build "$build" -j "$jobs" --target "$@"
+}
+
+setup_for_testing() {
+    install_packages "${run_packages[@]}" "${test_packages[@]}"
+    install_node_modules
+    configure "$build" -DHANVELO_BUILD_TESTS=ON -DHANVELO_BUILD_BENCH=ON
+    cmake --build "$build" -j "$jobs"
 }
 
 run_tests() {
@@ -72,26 +108,33 @@ run_tests() {
     say "headless tests"
     ctest --test-dir "$build" -L headless --output-on-failure --timeout 120 -j "$jobs" || status=1
     say "window tests"
-    ctest --test-dir "$build" -L window --output-on-failure || status=1
+    ctest --test-dir "$build" -L window --output-on-failure -j "$jobs" || status=1
     say "headless tests with AddressSanitizer and UndefinedBehaviorSanitizer"
-    build_in "$sanitize_build" -DHANVELO_SANITIZE=ON -DHANVELO_BUILD_BENCH=OFF
+    configure "$sanitize_build" -DHANVELO_SANITIZE=ON -DHANVELO_BUILD_BENCH=OFF
+    cmake --build "$sanitize_build" -j "$jobs"
     ctest --test-dir "$sanitize_build" -L headless --output-on-failure --timeout 300 -j "$jobs" || status=1
     if [ $status -eq 0 ]; then say "all tests passed"; else say "some tests FAILED"; fi
     return $status
 }
 
-case "${1:-}" in
+command=${1:-}
+case "$command" in
     test)
-        setup_and_build
+        [ $# -eq 1 ] || usage
+        setup_for_testing
         run_tests
         ;;
     gallery)
-        setup_and_build
-        cmake --build "$build" --target gallery
+        [ $# -eq 1 ] || usage
+        setup_for_running gallery
         ;;
-    *)
-        setup_and_build
+    "" | N | n)
+        [ $# -le 1 ] || usage
+        setup_for_running hanvelo chardata_files
         cd "$build/data"
         exec ../hanvelo "$@"
+        ;;
+    *)
+        usage
         ;;
 esac
