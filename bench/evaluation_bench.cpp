@@ -74,11 +74,8 @@ void BM_CompareAndAccept(benchmark::State& state) {
     StrokeMetrics m;
     uint16_t mask = 0;
     for (auto _ : state) {
-        for (int k = 0; k < 400; ++k) {
-            canvas.traceX[k] = f.tx[k];
-            canvas.traceY[k] = f.ty[k];
-        }
-        canvas.pointCount = 400;
+        canvas.trace().clear();
+        for (int k = 0; k < 400; ++k) canvas.trace().append(f.tx[k], f.ty[k]);
         benchmark::DoNotOptimize(compareStroke(canvas, m));
         benchmark::DoNotOptimize(acceptStroke(canvas, m, mask));
     }

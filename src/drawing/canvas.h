@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "drawing/trace.h"
 #include "widgets/region.h"
 
 enum class SweepOrder { Rising, Columns, DownRight, DownLeft, Rows };
@@ -16,13 +17,13 @@ const uint16_t* sweepCells(SweepOrder order);
 
 class CharacterCanvas : public ScreenRegion {
   public:
-    static constexpr int kMaxTracePoints = 400;
-
     CharacterCanvas();
     void show() override;
     void setStrokeCount(int16_t n) { strokeCount = n; }
     int16_t strokesDone() const { return strokesDone_; }
-    bool hasTrace() const { return pointCount != 0; }
+    bool hasTrace() const { return !trace_.empty(); }
+    Trace& trace() { return trace_; }
+    const Trace& trace() const { return trace_; }
     void restart();
     void removeGuideLines();
     void removeFrame();
@@ -37,13 +38,11 @@ class CharacterCanvas : public ScreenRegion {
 
     int16_t marginCells = 6;
     int16_t strokeCount = 0;
-    int16_t pointCount = 0;
-    int16_t traceX[kMaxTracePoints] = {};
-    int16_t traceY[kMaxTracePoints] = {};
     int16_t cellSize = 2;
     int16_t firstGuide = 49;
     int16_t secondGuide = 99;
 
   private:
     int16_t strokesDone_ = 0;
+    Trace trace_;
 };

@@ -6,17 +6,11 @@
 #include "input/mouse.h"
 #include "platform/graphics.h"
 
-TraceCell lastTraceCell = {0, 0};
-
 namespace {
 // Paints a cell of the trace and stores it while there is room.
 void emitCell(CharacterCanvas& canvas, int x, int y) {
     canvas.plotCell(static_cast<int16_t>(x), static_cast<int16_t>(y), false);
-    if (canvas.pointCount < CharacterCanvas::kMaxTracePoints) {
-        canvas.traceX[canvas.pointCount] = static_cast<int16_t>(x);
-        canvas.traceY[canvas.pointCount] = static_cast<int16_t>(y);
-        ++canvas.pointCount;
-    }
+    canvas.trace().append(static_cast<int16_t>(x), static_cast<int16_t>(y));
 }
 
 // The integer line of cells from (lx, ly), excluded, to (cx, cy), included. The walk steps
@@ -53,28 +47,28 @@ void captureTracePoint(CharacterCanvas& canvas) {
     if (!mouseAnyDown()) return;
     // The right column and the bottom row of the canvas belong to no cell of their own.
     if (px < canvas.x1 || px > canvas.x2 - 1 || py < canvas.y1 || py > canvas.y2 - 1) return;
-    if (canvas.pointCount >= CharacterCanvas::kMaxTracePoints) return;
+    Trace& trace = canvas.trace();
+    if (trace.full()) return;
 
     const int cx = (px - canvas.x1) / canvas.cellSize;
     const int cy = (py - canvas.y1) / canvas.cellSize;
     setfillstyle(SOLID_FILL, BLACK);
 
-    if (canvas.pointCount == 0) {
+    const auto cellX = static_cast<int16_t>(cx), cellY = static_cast<int16_t>(cy);
+    if (trace.empty()) {
         // The picture before the trace, which the comparison puts back to wipe it.
         mouseHide();
         canvas.saveTracePicture();
-        canvas.plotCell(static_cast<int16_t>(cx), static_cast<int16_t>(cy), false);
-        canvas.traceX[0] = static_cast<int16_t>(cx);
-        canvas.traceY[0] = static_cast<int16_t>(cy);
-        canvas.pointCount = 1;
-        lastTraceCell = {static_cast<int16_t>(cx), static_cast<int16_t>(cy)};
+        canvas.plotCell(cellX, cellY, false);
+        trace.begin(cellX, cellY);
         mouseShow();
         return;
     }
 
-    if (cx == lastTraceCell.x && cy == lastTraceCell.y) return;
+    const TraceCell last = trace.lastCell();
+    if (cellX == last.x && cellY == last.y) return;
     mouseHide();
-    joinCells(canvas, lastTraceCell.x, lastTraceCell.y, cx, cy);
-    lastTraceCell = {static_cast<int16_t>(cx), static_cast<int16_t>(cy)};
+    joinCells(canvas, last.x, last.y, cx, cy);
+    trace.setLastCell(cellX, cellY);
     mouseShow();
 }

@@ -2,13 +2,6 @@
 // cells, painted as it grows, up to 400 points.
 #pragma once
 
-#include <cstdint>
-
 class CharacterCanvas;
-
-struct TraceCell {
-    int16_t x, y;
-};
-extern TraceCell lastTraceCell;
 
 void captureTracePoint(CharacterCanvas& canvas);

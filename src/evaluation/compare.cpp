@@ -9,7 +9,7 @@
 #include "input/mouse.h"
 
 namespace {
-constexpr int kMaxTrace = CharacterCanvas::kMaxTracePoints;
+constexpr int kMaxTrace = Trace::kMaxPoints;
 constexpr int kMaxModel = 40;
 constexpr int kFarAway = 20000;  // start of every nearest-point search
 constexpr int kTraceSpan = 6;    // trace points are adjacent cells
@@ -214,8 +214,8 @@ bool measureStroke(const int16_t* traceX, const int16_t* traceY, int n, const in
 }
 
 bool compareStroke(CharacterCanvas& canvas, StrokeMetrics& metrics) {
-    const int n = canvas.pointCount;
-    if (n == 0) return false;
+    const Trace& trace = canvas.trace();
+    if (trace.empty()) return false;
 
     const int slot = canvas.strokesDone();
     int m = 0;
@@ -228,7 +228,7 @@ bool compareStroke(CharacterCanvas& canvas, StrokeMetrics& metrics) {
             modelY[i] = static_cast<int16_t>(stroke.pathY[i] + canvas.marginCells);
         }
     }
-    if (!measureStroke(canvas.traceX, canvas.traceY, n, modelX, modelY, m, metrics)) {
+    if (!measureStroke(trace.xs(), trace.ys(), trace.size(), modelX, modelY, m, metrics)) {
         // No model path: nothing to measure against. Zero model length and chord make the
         // stroke fail its judging.
         metrics = StrokeMetrics{};
@@ -238,6 +238,6 @@ bool compareStroke(CharacterCanvas& canvas, StrokeMetrics& metrics) {
     mouseHide();
     canvas.restoreTracePicture();
     mouseShow();
-    canvas.pointCount = 0;
+    canvas.trace().clear();
     return true;
 }

@@ -15,7 +15,7 @@ struct StrokeMetrics {
 };
 
 // Returns false (and changes nothing) when the canvas has no trace; otherwise measures, wipes
-// the trace, sets pointCount to 0 and returns true. A model stroke without path points cannot
+// the trace, empties it and returns true. A model stroke without path points cannot
 // be measured: its metrics then carry lengthmodel = chordmodel = 0, which acceptStroke rejects.
 bool compareStroke(CharacterCanvas& canvas, StrokeMetrics& metrics);
 

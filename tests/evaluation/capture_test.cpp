@@ -32,8 +32,8 @@ class CaptureTest : public CanvasScreenTest {
     }
     Cells trace() const {
         Cells c;
-        for (int k = 0; k < canvas.pointCount; ++k)
-            c.emplace_back(canvas.traceX[k], canvas.traceY[k]);
+        for (int k = 0; k < canvas.trace().size(); ++k)
+            c.emplace_back(canvas.trace().point(k).x, canvas.trace().point(k).y);
         return c;
     }
 };
@@ -47,7 +47,7 @@ TEST_F(CaptureTest, PressWithoutMovementGivesOnePoint) {
     EXPECT_EQ(trace(), (Cells{{30, 30}}));
     EXPECT_TRUE(canvas.hasTrace());
     EXPECT_EQ(differingPixels(before, snapshot()), 4);
-    EXPECT_EQ(lastTraceCell.x, 30);
+    EXPECT_EQ(canvas.trace().lastCell(), (TraceCell{30, 30}));
     EXPECT_EQ(mouseShowCounter(), 0);
 }
 
@@ -69,7 +69,7 @@ TEST_F(CaptureTest, JumpsAreJoinedByLinesOfCells) {
         {{20, 20}, {18, 19}, {{19, 19}, {18, 19}}},                      // to the left and up
     };
     for (const Case& c : cases) {
-        canvas.pointCount = 0;
+        canvas.trace().clear();
         sampleAt(c.from.first, c.from.second);
         sampleAt(c.to.first, c.to.second);
         Cells expected{c.from};
@@ -84,7 +84,7 @@ TEST_F(CaptureTest, RightColumnAndBottomRowAreNotSampled) {
     captureTracePoint(canvas);
     host.mouseMoveTo(150, 230);  // y = y2
     captureTracePoint(canvas);
-    EXPECT_EQ(canvas.pointCount, 0);
+    EXPECT_EQ(canvas.trace().size(), 0);
     host.mouseMoveTo(249, 229);
     captureTracePoint(canvas);
     EXPECT_EQ(trace(), (Cells{{74, 74}}));
@@ -95,7 +95,7 @@ TEST_F(CaptureTest, NothingWithoutAHeldButton) {
     host.mouseMoveTo(150, 150);
     host.waitMs(2);
     captureTracePoint(canvas);
-    EXPECT_EQ(canvas.pointCount, 0);
+    EXPECT_EQ(canvas.trace().size(), 0);
 }
 
 TEST_F(CaptureTest, LeavingAndReenteringContinuesTheTrace) {
@@ -116,16 +116,16 @@ TEST_F(CaptureTest, TraceStopsAtFourHundredPoints) {
         sampleAt(x, row);
         sampleAt(x, row + 1);
     }
-    ASSERT_EQ(canvas.pointCount, 356);
+    ASSERT_EQ(canvas.trace().size(), 356);
     // The next row passes the limit: it is painted to its end, only 400 points are kept.
     sampleAt(2, 7);
-    EXPECT_EQ(canvas.pointCount, 400);
-    EXPECT_EQ(canvas.traceX[399], 28);
-    EXPECT_EQ(canvas.traceY[399], 7);
+    EXPECT_EQ(canvas.trace().size(), 400);
+    EXPECT_EQ(canvas.trace().point(399), (TraceCell{28, 7}));
     for (int x = 2; x <= 27; ++x) EXPECT_TRUE(cellBlack(x, 7)) << x;
     const auto full = snapshot();
     sampleAt(2, 12);  // later samples change nothing
-    EXPECT_EQ(canvas.pointCount, 400);
+    EXPECT_EQ(canvas.trace().size(), 400);
+    EXPECT_EQ(canvas.trace().lastCell(), (TraceCell{2, 7}));
     EXPECT_EQ(differingPixels(full, snapshot()), 0);
 }
 
@@ -140,13 +140,13 @@ TEST_F(CaptureTest, ComparisonMeasuresAndWipesTheTrace) {
     const auto beforeTrace = snapshot();
     for (int x = 16; x <= 46; x += 3) sampleAt(x, 26);
     sampleAt(46, 26);
-    ASSERT_EQ(canvas.pointCount, 31);
+    ASSERT_EQ(canvas.trace().size(), 31);
     EXPECT_NE(differingPixels(beforeTrace, snapshot()), 0);
     StrokeMetrics m;
     EXPECT_TRUE(compareStroke(canvas, m));
     EXPECT_NEAR(m.rms, 0.6956, 1e-4);
     EXPECT_EQ(m.dxy, 0);
-    EXPECT_EQ(canvas.pointCount, 0);
+    EXPECT_EQ(canvas.trace().size(), 0);
     EXPECT_EQ(canvas.strokesDone(), 0);
     EXPECT_EQ(differingPixels(beforeTrace, snapshot()), 0);
     uint16_t mask = 99;
@@ -165,7 +165,7 @@ TEST_F(CaptureTest, ModelWithoutPathIsRejectedAndTheTraceStillWiped) {
     sampleAt(30, 25);
     StrokeMetrics m;
     ASSERT_TRUE(compareStroke(canvas, m));
-    EXPECT_EQ(canvas.pointCount, 0);
+    EXPECT_EQ(canvas.trace().size(), 0);
     EXPECT_EQ(differingPixels(beforeTrace, snapshot()), 0);
     uint16_t mask = 0;
     EXPECT_FALSE(acceptStroke(canvas, m, mask));

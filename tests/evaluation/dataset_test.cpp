@@ -137,11 +137,11 @@ class DataSetJudging : public DataSetTest {
         Judged j{false,
                  0,
                  {},
-                 {canvas.traceX, canvas.traceX + canvas.pointCount},
-                 {canvas.traceY, canvas.traceY + canvas.pointCount}};
+                 {canvas.trace().xs(), canvas.trace().xs() + canvas.trace().size()},
+                 {canvas.trace().ys(), canvas.trace().ys() + canvas.trace().size()}};
         if (compareStroke(canvas, j.metrics))
             j.accepted = acceptStroke(canvas, j.metrics, j.failMask);
-        EXPECT_EQ(canvas.pointCount, 0);
+        EXPECT_TRUE(canvas.trace().empty());
         return j;
     }
 

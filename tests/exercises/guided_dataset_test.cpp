@@ -154,13 +154,9 @@ Verdict judgeOffline(int k, int strokeCount, const std::vector<Cell>& cells) {
     canvas.setStrokeCount(static_cast<int16_t>(strokeCount));
     canvas.show();
     for (int i = 0; i < k; ++i) canvas.animateNextStroke(0);
-    canvas.pointCount = 0;
-    for (const auto& [x, y] : cells) {
-        if (canvas.pointCount == CharacterCanvas::kMaxTracePoints) break;
-        canvas.traceX[canvas.pointCount] = static_cast<int16_t>(x);
-        canvas.traceY[canvas.pointCount] = static_cast<int16_t>(y);
-        ++canvas.pointCount;
-    }
+    canvas.trace().clear();
+    for (const auto& [x, y] : cells)
+        canvas.trace().append(static_cast<int16_t>(x), static_cast<int16_t>(y));
     StrokeMetrics metrics;
     compareStroke(canvas, metrics);
     uint16_t failMask = 0;

@@ -69,7 +69,7 @@ void renderCanvases(ScriptedHost& host) {
     }
     for (std::size_t k = 0; k < drag.size() * 2 / 3 && mouseAnyDown();) {
         captureTracePoint(half);
-        k = static_cast<std::size_t>(half.pointCount) / 3;
+        k = static_cast<std::size_t>(half.trace().size()) / 3;
     }
 
     // The first stroke being painted on a third canvas, a moment into its sweep.
