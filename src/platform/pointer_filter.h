@@ -4,13 +4,19 @@
 // two-pixel cell of the writing square and back, and the trace gets a turn and extra cells
 // that the stroke never had.
 //
-// The filter is a leash: the position read stays where it is while the raw position moves
-// within a small radius around it, and is pulled along behind the raw position, at that
-// distance, once it moves further. A back-and-forth smaller than twice the radius never
-// reaches the program; a deliberate movement arrives with its shape, its corners (rounded by
-// at most the radius) and its speed, trailing by the radius. When a button goes down or up the
+// The filter is a distance hysteresis: the position read stays where it is until a raw
+// position lies at least the radius (1.5 logical pixels) away from it, and then becomes that
+// raw position. A swing back and forth smaller than the radius never reaches the program; a
+// deliberate movement arrives report by report, each position read one the hand really had,
+// so a line stays a line, a corner a corner, and the speed is the hand's. While moving, the
+// position read trails the raw one by less than the radius. When a button goes down or up the
 // position read becomes the raw position exactly, so a stroke starts and ends where the hand
 // put it.
+//
+// Measured on a model hand over every stroke of the data set (bench/pointer_hand.cpp), the
+// hysteresis removed the tremor's rejections with the least lag. A leash (the position read
+// pulled along behind the raw one at the radius) came out worse: its positions fall between
+// pixels, and a small sideways movement tips them across a pixel border and back.
 //
 // Plain arithmetic on positions in logical pixels (the 640 x 480 screen, as floating point, so
 // that a scaled window's finer positions count); shared by the window host and the browser host.
@@ -29,11 +35,12 @@ enum class Mode {
     Raw,         // handed on as they come
     Hysteresis,  // the position read jumps to the raw one once it lies radius or more away
     Leash,       // the position read is pulled along behind the raw one at distance radius
+                 // (measured against the hysteresis, see above)
 };
 
 struct Settings {
-    Mode mode = Mode::Leash;
-    double radius = 1.0;  // logical pixels
+    Mode mode = Mode::Hysteresis;
+    double radius = 1.5;  // logical pixels
 };
 
 class PointerFilter {

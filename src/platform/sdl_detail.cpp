@@ -124,6 +124,10 @@ void MickeyAxis::move(int delta, int ratio, int maxPosition) {
     if (target != position) carry = 0;  // motion past the edge is lost, its fraction too
 }
 
+double MickeyAxis::exact(int ratio) const {
+    return std::max(0.0, position + static_cast<double>(carry) / std::max(ratio, 1));
+}
+
 Letterbox letterbox(int windowWidth, int windowHeight) {
     constexpr int kW = 640, kH = 480;
     Letterbox box;
@@ -148,6 +152,12 @@ int windowToScreen(int windowPos, int boxPos, int boxSize, int screenSize) {
     const int64_t offset = static_cast<int64_t>(windowPos) - boxPos;
     const int64_t pos = offset < 0 ? -1 : offset * screenSize / boxSize;
     return static_cast<int>(std::clamp<int64_t>(pos, 0, screenSize - 1));
+}
+
+double windowToLogical(int windowPos, int boxPos, int boxSize, int screenSize) {
+    if (boxSize <= 0) return 0;
+    const double pos = (windowPos - boxPos + 0.5) * screenSize / boxSize;
+    return std::clamp(pos, 0.0, std::nextafter(static_cast<double>(screenSize), 0.0));
 }
 
 int screenToWindow(int screenPos, int boxPos, int boxSize, int screenSize) {

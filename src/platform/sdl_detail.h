@@ -41,6 +41,8 @@ struct MickeyAxis {
     int position = 0;
     int carry = 0;  // remainder of delta * 8, in units of 1 / ratio pixel
     void move(int delta, int ratio, int maxPosition);
+    // The position with its fraction, in pixels.
+    double exact(int ratio) const;
 };
 
 // --- Picture ----------------------------------------------------------------------------
@@ -54,6 +56,9 @@ Letterbox letterbox(int windowWidth, int windowHeight);
 // A window coordinate as a screen coordinate (clamped to 0 ... screenSize - 1), and the
 // window coordinate of the middle of a screen pixel; boxPos and boxSize from the Letterbox.
 int windowToScreen(int windowPos, int boxPos, int boxSize, int screenSize);
+// The same with the fraction kept: the middle of the window pixel in screen pixels, within
+// 0 ... screenSize (exclusive), for a pointer that a scaled window places between pixels.
+double windowToLogical(int windowPos, int boxPos, int boxSize, int screenSize);
 int screenToWindow(int screenPos, int boxPos, int boxSize, int screenSize);
 
 // The arrow pointer: kArrowWidth x kArrowHeight, hot spot at the top left; 'X' black outline,

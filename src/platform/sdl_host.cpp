@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -21,6 +22,7 @@
 #include "platform/cp437.h"
 #include "platform/graphics.h"
 #include "platform/message_window.h"
+#include "platform/pointer_filter.h"
 #include "platform/sdl_detail.h"
 
 using sdl_detail::FramePainter;
@@ -152,6 +154,8 @@ struct SdlHost::Impl {
     bool pointerShown = false;
     MickeyAxis px{kScreenWidth / 2, 0}, py{kScreenHeight / 2, 0};
     int ratioH = 8, ratioV = 16;
+    pointer_filter::Point desktop;  // absolute mode: the desktop pointer, in screen pixels
+    pointer_filter::PointerFilter filter;
     int held = 0;            // buttons down now
     int unreported = 0;      // pressed since the last query
     int pendingRelease = 0;  // released before any query saw the press: reported once more
@@ -287,8 +291,8 @@ struct SdlHost::Impl {
         if (target != nullptr) {
             if (SDL_MUSTLOCK(target)) SDL_LockSurface(target);
             const auto runs =
-                painter.paint(frameBuffer(), palette, black, white, pointerShown, px.position,
-                              py.position, static_cast<uint8_t*>(target->pixels), target->pitch);
+                painter.paint(frameBuffer(), palette, black, white, pointerShown, pointerX(),
+                              pointerY(), static_cast<uint8_t*>(target->pixels), target->pitch);
             if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
             std::vector<SDL_Rect> rects;
             for (const auto& [first, end] : runs)
@@ -329,8 +333,30 @@ struct SdlHost::Impl {
     // Absolute mode: the pointer is where the desktop pointer is on the picture.
     void followDesktopPointer(int windowX, int windowY) {
         const sdl_detail::Letterbox& box = painter.box();
-        px.position = sdl_detail::windowToScreen(windowX, box.x, box.w, kScreenWidth);
-        py.position = sdl_detail::windowToScreen(windowY, box.y, box.h, kScreenHeight);
+        desktop = {sdl_detail::windowToLogical(windowX, box.x, box.w, kScreenWidth),
+                   sdl_detail::windowToLogical(windowY, box.y, box.h, kScreenHeight)};
+    }
+
+    // Where the device puts the pointer, before conditioning.
+    pointer_filter::Point rawPointer() const {
+        if (absolute) return desktop;
+        return {px.exact(ratioH), py.exact(ratioV)};
+    }
+
+    // The pointer as the program reads it and sees it drawn.
+    int pointerX() const {
+        return std::clamp(static_cast<int>(std::floor(filter.position().x)), 0, kMaxX);
+    }
+    int pointerY() const {
+        return std::clamp(static_cast<int>(std::floor(filter.position().y)), 0, kMaxY);
+    }
+
+    // The program puts the pointer at (x, y).
+    void placePointer(int x, int y) {
+        px = {std::clamp(x, 0, kMaxX), 0};
+        py = {std::clamp(y, 0, kMaxY), 0};
+        desktop = {static_cast<double>(px.position), static_cast<double>(py.position)};
+        filter.place(desktop);
     }
 
     void toggleFullScreen() {
@@ -418,6 +444,7 @@ struct SdlHost::Impl {
                     px.move(e.motion.xrel, ratioH, kMaxX);
                     py.move(e.motion.yrel, ratioV, kMaxY);
                 }
+                filter.move(rawPointer());
                 if (pointerShown) redraw = true;
                 break;
             case SDL_MOUSEBUTTONDOWN: {
@@ -429,6 +456,7 @@ struct SdlHost::Impl {
                     break;
                 }
                 if (absolute) followDesktopPointer(e.button.x, e.button.y);
+                filter.press(rawPointer());
                 held |= bit;
                 unreported |= bit;
                 break;
@@ -441,6 +469,7 @@ struct SdlHost::Impl {
                     break;
                 }
                 held &= ~bit;
+                filter.release(rawPointer());
                 // A click shorter than the gap between two polls still shows as one press.
                 if ((unreported & bit) != 0) pendingRelease |= bit;
                 break;
@@ -669,10 +698,7 @@ int SdlHost::mouseReset(int& buttons) {
     buttons = 3;
     d.pointerShown = false;
     d.redraw = true;
-    if (!d.absolute) {
-        d.px = {kScreenWidth / 2, 0};
-        d.py = {kScreenHeight / 2, 0};
-    }
+    if (!d.absolute) d.placePointer(kScreenWidth / 2, kScreenHeight / 2);
     d.ratioH = 8;
     d.ratioV = 16;
     return kMouseDriverPresent;
@@ -696,14 +722,13 @@ void SdlHost::mouseQuery(int& buttons, int& x, int& y) {
     buttons = (d.held | d.pendingRelease) & (kMouseLeft | kMouseRight | 4);
     d.unreported = 0;
     d.pendingRelease = 0;
-    x = d.px.position;
-    y = d.py.position;
+    x = d.pointerX();
+    y = d.pointerY();
 }
 
 void SdlHost::mouseMoveTo(int x, int y) {
     Impl& d = *impl_;
-    d.px = {std::clamp(x, 0, kMaxX), 0};
-    d.py = {std::clamp(y, 0, kMaxY), 0};
+    d.placePointer(x, y);
     if (d.pointerShown) d.redraw = true;
     if (d.absolute && d.videoUp && (SDL_GetWindowFlags(d.window) & SDL_WINDOW_MOUSE_FOCUS) != 0) {
         // Bring the desktop pointer along, or the next motion would jump back.
@@ -804,6 +829,34 @@ void SdlHost::setPresentObserver(std::function<void(uint64_t timeUs)> observer) 
 
 uint64_t SdlHost::presentCount() const {
     return impl_->presents;
+}
+
+void SdlHost::setPointerFilter(const pointer_filter::Settings& settings) {
+    Impl& d = *impl_;
+    const pointer_filter::Point at = d.filter.position();
+    d.filter = pointer_filter::PointerFilter(settings);
+    d.filter.place(at);
+}
+
+bool SdlHost::pointerCaptured() const {
+    return impl_->captured;
+}
+
+void SdlHost::pushPointerMotion(int xrel, int yrel) {
+    SDL_Event e{};
+    e.type = SDL_MOUSEMOTION;
+    e.motion.xrel = xrel;
+    e.motion.yrel = yrel;
+    SDL_PushEvent(&e);
+}
+
+void SdlHost::pushButton(bool down) {
+    SDL_Event e{};
+    e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.state = down ? SDL_PRESSED : SDL_RELEASED;
+    e.button.clicks = 1;
+    SDL_PushEvent(&e);
 }
 
 void SdlHost::pushTypedText(const char* utf8) {

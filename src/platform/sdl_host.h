@@ -17,6 +17,7 @@
 #include <string_view>
 
 #include "platform/host.h"
+#include "platform/pointer_filter.h"
 
 class SdlHost : public Host {
   public:
@@ -60,6 +61,12 @@ class SdlHost : public Host {
     // Measurement: text as if typed on the keyboard, put on the window's event queue. Safe to
     // call from any thread while the display is open.
     static void pushTypedText(const char* utf8);
+    // Measurement: relative pointer motion in mickeys and presses of the left button, put on
+    // the window's event queue; and the pointer conditioning to use.
+    static void pushPointerMotion(int xrel, int yrel);
+    static void pushButton(bool down);
+    bool pointerCaptured() const;
+    void setPointerFilter(const pointer_filter::Settings& settings);
 
     struct Impl;
 
