@@ -1,33 +1,47 @@
-# Installation: `cmake --install <build dir> [--prefix <dir>]` puts in place
+# Installation: `cmake --install <build dir> [--prefix <dir>]` (DESTDIR works as well) puts in
+# place
 #   bin/hanvelo                          launcher that starts the program in its data folder
-#   lib/hanvelo/hanvelo                  the program (copied byte for byte: the integrity
-#                                        trailer must stay intact, so never install with --strip)
+#   lib/hanvelo/hanvelo                  the program (copied byte for byte)
 #   share/hanvelo/                       the data folder: TESSAVIR.DAT/.CHR/.SIM, licences, NOTICE
-#   share/applications/hanvelo.desktop   desktop entry
-#   share/icons/hicolor/<size>/apps/hanvelo.png    icons: 中 drawn from our own stroke data, 16 ... 256 px
+#   share/applications/hanvelo.desktop   desktop entry, written for the prefix installed to
+#   share/icons/hicolor/<size>/apps/hanvelo.png    icons: 中 drawn from our own stroke data
+#   share/metainfo/org.hanvelo.Hanvelo.metainfo.xml   AppStream description
+#   share/man/man1/hanvelo.1.gz          manual page
+#   share/doc/hanvelo/                   README, NOTICE, copyright, changelog, licences
 include(GNUInstallDirs)
 
 set(HANVELO_INSTALL_PROGRAM_DIR ${CMAKE_INSTALL_LIBDIR}/hanvelo)
 set(HANVELO_INSTALL_DATA_DIR ${CMAKE_INSTALL_DATADIR}/hanvelo)
+set(HANVELO_INSTALL_DOC_DIR ${CMAKE_INSTALL_DATADIR}/doc/hanvelo)
+set(HANVELO_APPSTREAM_ID org.hanvelo.Hanvelo)
+set(HANVELO_PACKAGE_MAINTAINER "HANVELO developers <hanvelo@example.org>"
+  CACHE STRING "Maintainer named in the Debian package and its changelog")
 
-# A plain copy: install(TARGETS) may rewrite the run path inside the file, which would count as
-# damage.
+# A plain copy: install(TARGETS) may rewrite the run path inside the file. `--strip` (and the
+# package) strip it; its integrity check covers only what stripping leaves.
 install(PROGRAMS $<TARGET_FILE:hanvelo> DESTINATION ${HANVELO_INSTALL_PROGRAM_DIR})
+install(CODE "
+  if(CMAKE_INSTALL_DO_STRIP)
+    execute_process(COMMAND \"${CMAKE_STRIP}\" --strip-unneeded
+      \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${HANVELO_INSTALL_PROGRAM_DIR}/hanvelo\"
+      RESULT_VARIABLE hanvelo_strip)
+    if(NOT hanvelo_strip EQUAL 0)
+      message(FATAL_ERROR \"stripping the program failed\")
+    endif()
+  endif()")
 
 install(FILES
   ${HANVELO_DATA_DIR}/TESSAVIR.DAT
   ${HANVELO_DATA_DIR}/TESSAVIR.CHR
   ${HANVELO_DATA_DIR}/TESSAVIR.SIM
   DESTINATION ${HANVELO_INSTALL_DATA_DIR})
-foreach(doc COPYING NOTICE)
-  if(EXISTS ${CMAKE_SOURCE_DIR}/${doc})
-    install(FILES ${CMAKE_SOURCE_DIR}/${doc} DESTINATION ${HANVELO_INSTALL_DATA_DIR})
-  endif()
+foreach(dest ${HANVELO_INSTALL_DATA_DIR} ${HANVELO_INSTALL_DOC_DIR})
+  install(FILES ${CMAKE_SOURCE_DIR}/COPYING ${CMAKE_SOURCE_DIR}/NOTICE DESTINATION ${dest})
+  install(DIRECTORY ${CMAKE_SOURCE_DIR}/LICENSES/ DESTINATION ${dest}/LICENSES)
+  install(FILES ${HANVELO_DATA_DIR}/ARPHICPL.TXT DESTINATION ${dest}/LICENSES)
 endforeach()
-if(IS_DIRECTORY ${CMAKE_SOURCE_DIR}/LICENSES)
-  install(DIRECTORY ${CMAKE_SOURCE_DIR}/LICENSES/ DESTINATION ${HANVELO_INSTALL_DATA_DIR}/LICENSES)
-endif()
-install(FILES ${HANVELO_DATA_DIR}/ARPHICPL.TXT DESTINATION ${HANVELO_INSTALL_DATA_DIR}/LICENSES)
+install(FILES ${CMAKE_SOURCE_DIR}/README.md ${CMAKE_SOURCE_DIR}/packaging/copyright
+  DESTINATION ${HANVELO_INSTALL_DOC_DIR})
 
 # The launcher finds the program and the data folder relative to itself, so the installed tree
 # can be moved as a whole.
@@ -36,11 +50,37 @@ file(RELATIVE_PATH HANVELO_BIN_TO_PROGRAM
 file(RELATIVE_PATH HANVELO_BIN_TO_DATA
   ${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR} ${CMAKE_INSTALL_PREFIX}/${HANVELO_INSTALL_DATA_DIR})
 configure_file(${CMAKE_SOURCE_DIR}/cmake/hanvelo-launcher.in ${CMAKE_BINARY_DIR}/install/hanvelo @ONLY)
-configure_file(${CMAKE_SOURCE_DIR}/cmake/hanvelo.desktop.in ${CMAKE_BINARY_DIR}/install/hanvelo.desktop @ONLY)
 install(PROGRAMS ${CMAKE_BINARY_DIR}/install/hanvelo DESTINATION ${CMAKE_INSTALL_BINDIR})
-install(FILES ${CMAKE_BINARY_DIR}/install/hanvelo.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 
 foreach(size ${HANVELO_ICON_SIZES})
   install(FILES ${HANVELO_ICON_DIR}/hanvelo-${size}.png
     DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps RENAME hanvelo.png)
 endforeach()
+
+configure_file(${CMAKE_SOURCE_DIR}/packaging/hanvelo.metainfo.xml.in
+  ${CMAKE_BINARY_DIR}/install/${HANVELO_APPSTREAM_ID}.metainfo.xml @ONLY)
+install(FILES ${CMAKE_BINARY_DIR}/install/${HANVELO_APPSTREAM_ID}.metainfo.xml
+  DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+
+# Manual page and changelog, compressed as Debian keeps them (-n: no name or time stamp inside,
+# so the same sources give the same bytes).
+configure_file(${CMAKE_SOURCE_DIR}/packaging/hanvelo.1.in ${CMAKE_BINARY_DIR}/install/hanvelo.1 @ONLY)
+configure_file(${CMAKE_SOURCE_DIR}/packaging/changelog.in ${CMAKE_BINARY_DIR}/install/changelog @ONLY)
+foreach(doc hanvelo.1 changelog)
+  add_custom_command(
+    OUTPUT ${CMAKE_BINARY_DIR}/install/${doc}.gz
+    COMMAND gzip -9nkf ${CMAKE_BINARY_DIR}/install/${doc}
+    DEPENDS ${CMAKE_BINARY_DIR}/install/${doc}
+    VERBATIM)
+endforeach()
+add_custom_target(hanvelo_docs ALL
+  DEPENDS ${CMAKE_BINARY_DIR}/install/hanvelo.1.gz ${CMAKE_BINARY_DIR}/install/changelog.gz)
+install(FILES ${CMAKE_BINARY_DIR}/install/hanvelo.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+install(FILES ${CMAKE_BINARY_DIR}/install/changelog.gz DESTINATION ${HANVELO_INSTALL_DOC_DIR})
+
+# The desktop entry is written when installing, for the prefix installed to (DESTDIR aside).
+install(CODE "
+  set(HANVELO_BINDIR \"${CMAKE_INSTALL_BINDIR}\")
+  set(HANVELO_DATADIR \"${CMAKE_INSTALL_DATADIR}\")
+  set(HANVELO_DESKTOP_TEMPLATE \"${CMAKE_SOURCE_DIR}/packaging/hanvelo.desktop.in\")")
+install(SCRIPT ${CMAKE_SOURCE_DIR}/cmake/write_desktop_entry.cmake)
