@@ -23,10 +23,11 @@ struct StrokeGlyph {
 };
 
 struct StrokeFont {
-    const StrokeGlyph* glyphs;  // 256 glyphs in code page 437 order
-    const int8_t* points;       // x, y pairs
-    int8_t cellTop;             // y of the top of the text cell, a little above the capitals
-    int8_t baseline;            // y of the baseline: the bottom of the text cell
+    const StrokeGlyph* glyphs;      // 256 glyphs in code page 437 order
+    const StrokeGlyph* userGlyphs;  // the same at the user size (size 0), small tone marks
+    const int8_t* points;           // x, y pairs of both tables
+    int8_t cellTop;                 // y of the top of the text cell, a little above the capitals
+    int8_t baseline;                // y of the baseline: the bottom of the text cell
 };
 
 extern const StrokeFont kSmallStrokeFont;

@@ -5,8 +5,16 @@
 // from a little above the capitals (room for their accents) to the baseline: textheight() is
 // its height, and outtextxy puts its top at y. Descenders reach below the cell. Every character
 // advances by its own rounded width, so the width of a text is the sum of the widths of its parts.
+//
+// At a few sizes the small font is fitted to the texts the screens set in fixed places, as a
+// font's device metrics fit it to single sizes: whole-pixel changes of the advances of some
+// characters (the ink stays centred in the changed advance), and at size 7 a cell that reaches
+// higher above the letters.
+#include <array>
 #include <climits>
+#include <cstring>
 
+#include "platform/cp437.h"
 #include "platform/gfx_fonts.h"
 #include "platform/gfx_raster.h"
 #include "platform/graphics.h"
@@ -33,6 +41,43 @@ constexpr Ratio kTriplexNatural = {10, 7};
 struct StrokeScale {
     Ratio x, y;
 };
+
+// Size 7 sets the large readings, with their tone marks drawn at the user size just above the
+// cell top: the cell reaches 8 units higher, so that the ascenders and the i-dots keep a blank
+// pixel row below the marks.
+constexpr int kSize7ExtraTop = 8;
+
+// Whole-pixel changes of advances at one size of the small font.
+struct AdvanceFit {
+    int size;
+    int pixels;
+    const char* characters;
+};
+
+constexpr AdvanceFit kAdvanceFits[] = {
+    // Size 4, the captions under the six basic strokes of the introduction: set a little
+    // looser, so that each caption stands under the middle of its picture.
+    {4, 2, "Pknrtuü"_cp},
+    {4, 1, "ce"},
+    // Size 5, the notice of a wrong choice in the meaning exercise: the blank and the capitals
+    // with the widest side bearings one pixel tighter, so that the bold notice stays inside the
+    // area that is wiped for it.
+    {5, -1, " EHNRUÜ"_cp},
+};
+
+using FitTable = std::array<std::array<int8_t, 256>, 11>;
+
+consteval FitTable buildFitTable() {
+    FitTable table{};
+    for (const AdvanceFit& fit : kAdvanceFits) {
+        for (const char* c = fit.characters; *c; ++c) {
+            table[fit.size][static_cast<uint8_t>(*c)] = static_cast<int8_t>(fit.pixels);
+        }
+    }
+    return table;
+}
+
+constexpr FitTable kFitTable = buildFitTable();
 
 int64_t roundDiv(int64_t num, int64_t den) {
     // Rounds num / den (den > 0) to the nearest integer, halves upward.
@@ -64,13 +109,32 @@ StrokeScale strokeScale() {
     return {{nx.num * fx.num, nx.den * fx.den}, {ny.num * fy.num, ny.den * fy.den}};
 }
 
+bool isSmallFont() {
+    return kit.font == SMALL_FONT || kit.font == SANS_SERIF_FONT;
+}
+
+// The whole-pixel change of a character's advance in the current style.
+int advanceFit(uint8_t c) {
+    return isSmallFont() ? kFitTable[kit.size][c] : 0;
+}
+
+// y of the top of the text cell in font units, in the current style.
+int cellTop(const StrokeFont& font) {
+    return font.cellTop - (isSmallFont() && kit.size == 7 ? kSize7ExtraTop : 0);
+}
+
+// The glyph table of the current size: the user size has its own tone marks.
+const StrokeGlyph* glyphTable(const StrokeFont& font) {
+    return kit.size == USER_CHAR_SIZE ? font.userGlyphs : font.glyphs;
+}
+
 int bitmapScale() {
     return kit.size < 1 ? 1 : kit.size;
 }
 
 int64_t glyphAdvance(const StrokeFont& font, const StrokeScale& s, uint8_t c) {
-    const StrokeGlyph& g = font.glyphs[c];
-    return roundDiv((g.right - g.left) * s.x.num, s.x.den);
+    const StrokeGlyph& g = glyphTable(font)[c];
+    return roundDiv((g.right - g.left) * s.x.num, s.x.den) + advanceFit(c);
 }
 
 int clampToInt(int64_t v) {
@@ -99,8 +163,11 @@ void drawBitmapText(int64_t x, int64_t y, const uint8_t* text, uint8_t colour) {
 void drawStrokeText(int64_t x, int64_t y, const uint8_t* text, uint8_t colour) {
     const StrokeFont& font = *strokeFont();
     const StrokeScale s = strokeScale();
+    const StrokeGlyph* glyphs = glyphTable(font);
+    const int top = cellTop(font);
     for (; *text; ++text) {
-        const StrokeGlyph& g = font.glyphs[*text];
+        const StrokeGlyph& g = glyphs[*text];
+        const int64_t inkX = x + advanceFit(*text) / 2;
         const int8_t* p = font.points + 2 * g.first;
         bool penDown = false;
         int64_t lastX = 0, lastY = 0;
@@ -109,8 +176,8 @@ void drawStrokeText(int64_t x, int64_t y, const uint8_t* text, uint8_t colour) {
                 penDown = false;
                 continue;
             }
-            const int64_t px = x + roundDiv((p[0] - g.left) * s.x.num, s.x.den);
-            const int64_t py = y + roundDiv((p[1] - font.cellTop) * s.y.num, s.y.den);
+            const int64_t px = inkX + roundDiv((p[0] - g.left) * s.x.num, s.x.den);
+            const int64_t py = y + roundDiv((p[1] - top) * s.y.num, s.y.den);
             if (penDown) strokeLine(lastX, lastY, px, py, colour);
             lastX = px;
             lastY = py;
@@ -166,7 +233,7 @@ int textwidth(const char* text) {
 int textheight(const char* /*text*/) {
     if (const StrokeFont* font = strokeFont()) {
         const StrokeScale s = strokeScale();
-        return clampToInt(roundDiv((font->baseline - font->cellTop) * s.y.num, s.y.den));
+        return clampToInt(roundDiv((font->baseline - cellTop(*font)) * s.y.num, s.y.den));
     }
     return 8 * bitmapScale();
 }

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -172,6 +173,39 @@ TEST_F(IntroductionTest, NoTextRunsOffTheRightEdge) {
     for (int i = 0; i < 5; ++i) {
         EXPECT_EQ(pageShown(pages[i]), i + 1);
         EXPECT_EQ(countInk(pages[i], 634, 0, 639, 479), 0) << "page " << i + 1;
+    }
+}
+
+// The caption line under the six basic strokes of page 3: each name stands under the middle of
+// its picture (the ink between the midlines to the neighbouring pictures), and the line keeps
+// clear of the pictures above it and of the text below it.
+TEST_F(IntroductionTest, NamesOfTheBasicStrokesStandUnderTheirPictures) {
+    Frame page3;
+    const uint64_t onPage3 = turnPages(host, 2, 100);
+    host.at(onPage3 + 1500).call([&page3] { page3 = snapshot(); });
+    host.at(onPage3 + 1600).key(27);
+    showIntroduction();
+    ASSERT_EQ(pageShown(page3), 3);
+
+    constexpr int kCaptionTop = 151, kCaptionBottom = 174;  // below the frames, above y = 176
+    EXPECT_EQ(countInk(page3, 0, 150, 639, 150), 0) << "the caption touches the frames";
+    EXPECT_EQ(countInk(page3, 0, 175, 639, 175), 0) << "the caption touches the next line";
+    const char* names[] = {"Punkt",           "Waagerecht",       "Senkrecht",
+                           "Linker Abstrich", "Rechter Abstrich", "Aufstrich"};
+    for (int k = 0; k < 6; ++k) {
+        SCOPED_TRACE(names[k]);
+        const int frameLeft = 20 + 100 * k;
+        const double pictureMiddle = frameLeft + 32.5;
+        int left = 640, right = -1;
+        for (int x = std::max(0, frameLeft - 17); x < std::min(640, frameLeft + 83); ++x) {
+            if (countInk(page3, x, kCaptionTop, x, kCaptionBottom) == 0) continue;
+            left = std::min(left, x);
+            right = std::max(right, x);
+        }
+        ASSERT_GE(right, 0) << "no caption under the picture";
+        EXPECT_NEAR((left + right) / 2.0, pictureMiddle, 4.0) << left << " ... " << right;
+        EXPECT_GT(left, frameLeft - 17 + 1) << "the name runs into its neighbour's column";
+        EXPECT_LT(right, frameLeft + 83 - 1) << "the name runs into its neighbour's column";
     }
 }
 

@@ -188,18 +188,26 @@ TEST_F(GraphicsText, UserSizeHalvesTheHeightAndKeepsTheWidth) {
 }
 
 TEST_F(GraphicsText, SizesScaleTheNaturalSize) {
-    // Size 4 is the natural size; the other sizes scale it by the kit's factors.
-    settextstyle(SMALL_FONT, HORIZ_DIR, 4);
-    const double natural = textwidth("Strichfolge der Ideogramme");
+    // Size 4 is the natural size; the other sizes scale it by the kit's factors. Heights scale
+    // at every size; widths too, but for the whole-pixel fits of sizes 4 and 5, which stay
+    // within a few per cent of the scaled design.
     const struct {
         int size;
         double factor;
-    } sizes[] = {{5, 4 / 3.0}, {6, 5 / 3.0}, {7, 2.0}, {8, 5 / 2.0}, {9, 3.0}, {10, 10 / 3.0}};
+    } sizes[] = {{4, 1.0},     {5, 4 / 3.0}, {6, 5 / 3.0},  {7, 2.0},
+                 {8, 5 / 2.0}, {9, 3.0},     {10, 10 / 3.0}};
+    const char* text = "Strichfolge der Ideogramme";
+    settextstyle(SMALL_FONT, HORIZ_DIR, 6);
+    const Ink h6 = drawnInk(100, 100, "H");
+    const double width6 = textwidth(text);
     for (const auto& s : sizes) {
+        SCOPED_TRACE(s.size);
         settextstyle(SMALL_FONT, HORIZ_DIR, s.size);
-        EXPECT_NEAR(textwidth("Strichfolge der Ideogramme"), natural * s.factor,
-                    0.06 * natural * s.factor)
-            << s.size;
+        const Ink h = drawnInk(100, 100, "H");
+        EXPECT_NEAR(h.bottom - h.top, (h6.bottom - h6.top) * s.factor * 3 / 5, 1.5);
+        const double scaled = width6 * s.factor * 3 / 5;
+        const double tolerance = s.size <= 5 ? 0.12 : 0.06;
+        EXPECT_NEAR(textwidth(text), scaled, tolerance * scaled);
     }
     settextstyle(DEFAULT_FONT, HORIZ_DIR, 2);
     EXPECT_EQ(textwidth("ab"), 32);
@@ -227,6 +235,22 @@ TEST_F(GraphicsText, MetricsFitTheScreensLayouts) {
     settextstyle(TRIPLEX_FONT, HORIZ_DIR, 4);
     const Ink title = drawnInk(200, 174, "HANVELO");
     EXPECT_NEAR(title.bottom - title.top + 1, 30, 2);
+}
+
+// The hyphen of the stroked fonts is a short bar in the middle of the small letters, not a dash:
+// narrower than an "n" in ink and in advance, so that "Esc-Taste" reads as one word.
+TEST_F(GraphicsText, HyphenIsShorterThanALetter) {
+    for (const Style& s : kStyles) {
+        if (s.font == DEFAULT_FONT || s.size == USER_CHAR_SIZE) continue;
+        SCOPED_TRACE(s.name);
+        select(s);
+        const Ink hyphen = drawnInk(100, 100, "-");
+        const Ink n = drawnInk(100, 100, "n");
+        EXPECT_LT(hyphen.right - hyphen.left, (n.right - n.left) * 3 / 4 + 1);
+        EXPECT_LT(textwidth("-"), textwidth("n"));
+        EXPECT_GT(hyphen.top, n.top);
+        EXPECT_LT(hyphen.bottom, n.bottom);
+    }
 }
 
 TEST_F(GraphicsText, CurrentPositionMovesOnlyWhenAsked) {

@@ -8,7 +8,11 @@
 //
 // The stroked fonts come from Hershey ".jhf" files (ASCII 32 ... 126). The German letters
 // ä ö ü Ä Ö Ü are composed from the base letter and two copies of the font's own i-dot; ß is
-// drawn from strokes of our own.
+// drawn from strokes of our own. The Hershey minus, as long as a dash, becomes a hyphen.
+//
+// The small font has a second glyph table for the user size (full width, half height), at which
+// the program sets the tone marks above its readings: there "-", "/", the backslash and "v"
+// are drawn as small marks that fill the gap between two lines of readings and touch neither.
 #include <zlib.h>
 
 #include <algorithm>
@@ -310,8 +314,56 @@ Glyph caret(const FontStyle& style) {
     return g;
 }
 
+// The hyphen: a third of the Hershey minus's length, on the minus's line.
+Glyph hyphen(const FontStyle& style) {
+    Glyph g;
+    g.defined = true;
+    if (style.heavy) {
+        g.left = -8;
+        g.right = 8;
+        g.strokes = {{{-4, -1}, {4, -1}, {4, 0}}, {{-4, -1}, {-4, 0}, {4, 0}}};
+    } else {
+        g.left = -7;
+        g.right = 7;
+        g.strokes = {{{-3, 0}, {3, 0}}};
+    }
+    return g;
+}
+
+// The tone marks at the user size of the small font. The program draws a mark with its cell
+// top 7 pixels above the line of its reading (6 for "-") in the 8 x 8 font, and 1 pixel above
+// it (0 for "-") in the small font at size 7; at full width and half height one pixel is
+// 3.125 units across and about 7.6 units down. The marks fill pixel rows 2 to 5 of their cell
+// ("-": row 2) and columns 1 to 5, so that they keep a blank row to the letters below and to the
+// descenders of the line above in both displays, and stand over the middle of their reading.
+// Unit y = 38 * r / 5 - 16 gives pixel row r: -1 row 2, 7 row 3, 14 row 4, 22 row 5.
+Glyph userSizeMark(char mark) {
+    constexpr int kLeft = 3, kMiddle = 9, kRight = 16;  // columns 1, 3 and 5
+    constexpr int kTop = -1, kBottom = 22;              // rows 2 and 5
+    Glyph g;
+    g.defined = true;
+    g.left = 0;
+    g.right = 19;
+    switch (mark) {
+        case '-':
+            g.strokes = {{{kLeft, kTop}, {kRight, kTop}}};
+            break;
+        case '/':
+            g.strokes = {{{kRight, kTop}, {kLeft, kBottom}}};
+            break;
+        case '\\':
+            g.strokes = {{{kLeft, kTop}, {kRight, kBottom}}};
+            break;
+        case 'v':
+            g.strokes = {{{kLeft, kTop}, {kMiddle, kBottom}, {kRight, kTop}}};
+            break;
+    }
+    return g;
+}
+
 struct StrokeTable {
-    std::vector<Glyph> glyphs;  // 256, code page 437 order
+    std::vector<Glyph> glyphs;      // 256, code page 437 order
+    std::vector<Glyph> userGlyphs;  // the same at the user size, but for the tone marks
     int cellTop = 0, baseline = 0;
 };
 
@@ -355,6 +407,7 @@ bool buildStrokeFont(const std::string& path, const FontStyle& style, StrokeTabl
     if (!readHershey(path, ascii)) return false;
     for (Glyph& g : ascii) repairMargins(g);
     ascii['^' - 32] = caret(style);
+    ascii['-' - 32] = hyphen(style);
     // The text cell reaches from a little above the capitals (room for the accents of
     // capitals) to the baseline; the capitals' top is measured on "H".
     const Box h = inkBox(ascii['H' - 32].strokes);
@@ -367,14 +420,21 @@ bool buildStrokeFont(const std::string& path, const FontStyle& style, StrokeTabl
             accented(ascii, c.base, c.accent, style, h.minY);
     }
     table.glyphs[cp437::fromCodePoint(0x00DF)] = sharpS(style);
+    table.userGlyphs = table.glyphs;
+    if (!style.heavy) {
+        for (char mark : {'-', '/', '\\', 'v'}) {
+            table.userGlyphs[static_cast<uint8_t>(mark)] = userSizeMark(mark);
+        }
+    }
     return true;
 }
 
-void writeStrokeFont(std::ostream& out, const std::string& name, const StrokeTable& table) {
-    std::vector<int> points;
+// Appends the points of a table's glyphs and returns the glyph entries that index them.
+std::string glyphEntries(const std::vector<Glyph>& table, std::vector<int>& points) {
     std::ostringstream glyphs;
+    const Glyph& blank = table[' '];
     for (int c = 0; c < 256; ++c) {
-        const Glyph& g = table.glyphs[c];
+        const Glyph& g = table[c];
         const std::size_t first = points.size() / 2;
         for (const Stroke& s : g.strokes) {
             for (const Point& p : s) {
@@ -386,17 +446,24 @@ void writeStrokeFont(std::ostream& out, const std::string& name, const StrokeTab
         }
         const std::size_t count = points.size() / 2 - first;
         // Undefined glyphs draw nothing and advance like a blank.
-        const Glyph& blank = table.glyphs[' '];
         const int left = g.defined ? g.left : blank.left;
         const int right = g.defined ? g.right : blank.right;
         glyphs << "    {" << left << ", " << right << ", " << first << ", " << count << "},\n";
     }
+    return glyphs.str();
+}
+
+void writeStrokeFont(std::ostream& out, const std::string& name, const StrokeTable& table) {
+    std::vector<int> points;
+    const std::string glyphs = glyphEntries(table.glyphs, points);
+    const std::string userGlyphs = glyphEntries(table.userGlyphs, points);
     out << "const int8_t " << name << "Points[] = {";
     for (std::size_t i = 0; i < points.size(); ++i) {
         out << (i % 16 == 0 ? "\n    " : " ") << points[i] << ",";
     }
     out << "\n};\n";
-    out << "const StrokeGlyph " << name << "Glyphs[256] = {\n" << glyphs.str() << "};\n";
+    out << "const StrokeGlyph " << name << "Glyphs[256] = {\n" << glyphs << "};\n";
+    out << "const StrokeGlyph " << name << "UserGlyphs[256] = {\n" << userGlyphs << "};\n";
 }
 
 }  // namespace
@@ -429,9 +496,10 @@ int main(int argc, char** argv) {
         out << (i % 8 == 0 ? "\n    " : " ") << hex;
     }
     out << "\n};\n\n";
-    out << "const StrokeFont kSmallStrokeFont = {kSmallGlyphs, kSmallPoints, " << small.cellTop
-        << ", " << small.baseline << "};\n";
-    out << "const StrokeFont kTriplexStrokeFont = {kTriplexGlyphs, kTriplexPoints, "
+    out << "const StrokeFont kSmallStrokeFont = {kSmallGlyphs, kSmallUserGlyphs, kSmallPoints, "
+        << small.cellTop << ", " << small.baseline << "};\n";
+    out << "const StrokeFont kTriplexStrokeFont = {kTriplexGlyphs, kTriplexUserGlyphs, "
+           "kTriplexPoints, "
         << triplex.cellTop << ", " << triplex.baseline << "};\n";
     out << "\n}  // namespace gfx\n";
 

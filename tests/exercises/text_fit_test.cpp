@@ -1,0 +1,272 @@
+// Texts of the exercise screens in the places the screens give them: the tone marks of the
+// readings on the built data set (every mark, in both displays and both scripts, clear of every
+// letter and number and of the neighbouring lines, and above the middle of its reading), and
+// the notice of a wrong choice inside the area the meaning exercise wipes for it.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "data/datafiles.h"
+#include "data/state.h"
+#include "exercises/guided_support.h"
+#include "exercises/meaning.h"
+#include "exercises/meaning_round.h"
+#include "exercises/stroke_panel.h"
+#include "platform/graphics.h"
+#include "support/fixtures.h"
+
+namespace {
+
+bool isMark(char c) {
+    return c == 'v' || c == '-' || c == '/' || c == '\\';
+}
+
+std::vector<std::string> splitReadings(const std::string& field) {
+    std::vector<std::string> readings(1);
+    for (char c : field) {
+        if (c == ' ') {
+            readings.emplace_back();
+        } else {
+            readings.back() += c;
+        }
+    }
+    return readings;
+}
+
+std::string joined(const std::vector<std::string>& readings) {
+    std::string field;
+    for (const std::string& r : readings) field += (field.empty() ? "" : " ") + r;
+    return field;
+}
+
+// The field with the mark taken off every reading: the letters alone, on the same places.
+std::string withoutMarks(const std::string& field) {
+    std::vector<std::string> readings = splitReadings(field);
+    for (std::string& r : readings) {
+        if (!r.empty() && isMark(r.back())) r.pop_back();
+    }
+    return joined(readings);
+}
+
+struct Display {
+    const char* name;
+    void (*show)(int, int, const char*);
+    int x, y;           // where a screen shows it
+    int readingOffset;  // x of a reading from the display's x
+    int lineHeight;
+};
+
+// The meaning exercise's small display and the large one of the writing exercises.
+const Display kDisplays[] = {
+    {"small", showRomanization, 35, 170, 16, 14},
+    {"large", showRomanizationLarge, 165, 250, 24, 24},
+};
+
+// The rows a display of up to five readings can reach, with room above and below.
+int bandTop(const Display& d) {
+    return d.y - d.lineHeight;
+}
+int bandRows(const Display& d) {
+    return 7 * d.lineHeight;
+}
+
+// 1 where the display drew, over the rows of its band; pixel (x, y) is at
+// (y - bandTop) * kScreenWidth + x.
+using Pixels = std::vector<uint8_t>;
+
+Pixels drawn(const Display& d, const std::string& field) {
+    const int top = bandTop(d), rows = bandRows(d);
+    setfillstyle(SOLID_FILL, WHITE);
+    bar(0, top, 639, top + rows - 1);
+    setcolor(BLACK);
+    d.show(d.x, d.y, field.c_str());
+    Pixels p(static_cast<size_t>(kScreenWidth) * rows);
+    const uint8_t* f = frameBuffer() + top * kScreenWidth;
+    for (size_t i = 0; i < p.size(); ++i) p[i] = f[i] != WHITE;
+    return p;
+}
+
+struct Component {
+    int left = 10000, top = 10000, right = -1, bottom = -1;
+    std::vector<int> pixels;
+};
+
+// 8-connected components of the set pixels; rows count from the top of the band.
+std::vector<Component> components(const Pixels& set) {
+    const int height = static_cast<int>(set.size()) / kScreenWidth;
+    std::vector<Component> found;
+    std::vector<uint8_t> seen(set.size());
+    for (int start = 0; start < static_cast<int>(set.size()); ++start) {
+        if (!set[start] || seen[start]) continue;
+        Component c;
+        std::vector<int> todo = {start};
+        seen[start] = 1;
+        while (!todo.empty()) {
+            const int i = todo.back();
+            todo.pop_back();
+            c.pixels.push_back(i);
+            const int x = i % kScreenWidth, y = i / kScreenWidth;
+            c.left = std::min(c.left, x);
+            c.right = std::max(c.right, x);
+            c.top = std::min(c.top, y);
+            c.bottom = std::max(c.bottom, y);
+            for (int dy = -1; dy <= 1; ++dy) {
+                for (int dx = -1; dx <= 1; ++dx) {
+                    const int nx = x + dx, ny = y + dy;
+                    if (nx < 0 || ny < 0 || nx >= kScreenWidth || ny >= height) continue;
+                    const int n = ny * kScreenWidth + nx;
+                    if (set[n] && !seen[n]) {
+                        seen[n] = 1;
+                        todo.push_back(n);
+                    }
+                }
+            }
+        }
+        found.push_back(std::move(c));
+    }
+    return found;
+}
+
+// Whether a pixel of `letters` lies within one pixel (the eight neighbours) of the component.
+bool touches(const Component& mark, const Pixels& letters) {
+    const int height = static_cast<int>(letters.size()) / kScreenWidth;
+    for (int i : mark.pixels) {
+        const int x = i % kScreenWidth, y = i / kScreenWidth;
+        for (int dy = -1; dy <= 1; ++dy) {
+            for (int dx = -1; dx <= 1; ++dx) {
+                const int nx = x + dx, ny = y + dy;
+                if (nx < 0 || ny < 0 || nx >= kScreenWidth || ny >= height) continue;
+                if (letters[ny * kScreenWidth + nx]) return true;
+            }
+        }
+    }
+    return false;
+}
+
+// Checks the marks of one field in one display and script; returns the number of marks seen.
+int checkField(const Display& d, const std::string& field) {
+    const Pixels all = drawn(d, field);
+    const Pixels letters = drawn(d, withoutMarks(field));
+    Pixels marks(all.size());
+    for (size_t i = 0; i < all.size(); ++i) marks[i] = all[i] && !letters[i];
+
+    // The lines that should carry a mark, in order.
+    std::vector<int> markedLines;
+    const std::vector<std::string> readings = splitReadings(field);
+    for (int i = 0; i < std::min<int>(5, readings.size()); ++i) {
+        const std::string& r = readings[i];
+        const bool shown = r.empty() || r[0] != '*' || simplifiedMode == 1;
+        if (shown && !r.empty() && isMark(r.back())) {
+            markedLines.push_back(i);
+        }
+    }
+    std::vector<Component> found = components(marks);
+    std::sort(found.begin(), found.end(),
+              [](const Component& a, const Component& b) { return a.top < b.top; });
+    EXPECT_EQ(found.size(), markedLines.size()) << "each mark one piece, none lost";
+    if (found.size() != markedLines.size()) return 0;
+
+    for (size_t k = 0; k < found.size(); ++k) {
+        const Component& mark = found[k];
+        const int lineY = d.y + markedLines[k] * d.lineHeight - bandTop(d);  // in the band
+        SCOPED_TRACE("line " + std::to_string(markedLines[k] + 1));
+        EXPECT_FALSE(touches(mark, letters)) << "the mark touches a letter";
+        // It stands above its own line, below the line before it.
+        EXPECT_GT(mark.top, lineY - d.lineHeight / 2);
+        EXPECT_LT(mark.bottom, lineY + d.lineHeight / 3);
+        // Above the middle of the reading's ink on its line.
+        int left = 10000, right = -1;
+        for (int y = lineY; y < std::min(lineY + d.lineHeight, bandRows(d)); ++y) {
+            for (int x = d.x + d.readingOffset; x < kScreenWidth; ++x) {
+                if (!letters[y * kScreenWidth + x]) continue;
+                left = std::min(left, x);
+                right = std::max(right, x);
+            }
+        }
+        if (right >= 0) {
+            EXPECT_NEAR((mark.left + mark.right) / 2.0, (left + right) / 2.0, 2.5);
+        }
+    }
+    return static_cast<int>(found.size());
+}
+
+class TextFitTest : public DataSetTest {};
+
+TEST_F(TextFitTest, EveryMarkOfTheDataSetStandsClearOfTheLetters) {
+    const int32_t records = characterFileLength() / kCharacterRecordSize;
+    ASSERT_GT(records, 0);
+    std::vector<std::string> fields;
+    std::set<std::string> pool;  // every reading of the data set, marks included
+    for (int32_t r = 0; r < records; ++r) {
+        ASSERT_EQ(readRecord(r), 1) << r;
+        for (const char* text : {currentRecord.mandarin, currentRecord.cantonese}) {
+            const std::string field(text, strnlen(text, 25));
+            fields.push_back(field);
+            for (const std::string& reading : splitReadings(field)) {
+                if (!reading.empty()) pool.insert(reading);
+            }
+        }
+    }
+    // Fields of up to five readings, so that every reading of the set stands on every line
+    // under every other: each reading after the readings that come before it in the pool.
+    const std::vector<std::string> all(pool.begin(), pool.end());
+    for (size_t start = 0; start < all.size(); ++start) {
+        std::vector<std::string> readings;
+        for (size_t k = 0; k < 5; ++k) {
+            const std::string& next = all[(start + k * 7) % all.size()];
+            if (joined(readings).size() + 1 + next.size() > 24) break;
+            readings.push_back(next);
+        }
+        fields.push_back(joined(readings));
+    }
+
+    int marks = 0;
+    std::set<size_t> lineCounts;
+    for (const Display& d : kDisplays) {
+        for (int16_t mode : {int16_t{0}, int16_t{1}}) {
+            simplifiedMode = mode;
+            for (const std::string& field : fields) {
+                SCOPED_TRACE(std::string(d.name) + (mode ? ", simplified: " : ", traditional: ") +
+                             field);
+                lineCounts.insert(std::min<size_t>(5, splitReadings(field).size()));
+                marks += checkField(d, field);
+                if (HasFailure()) return;
+            }
+        }
+    }
+    EXPECT_GT(marks, 0);
+    EXPECT_EQ(lineCounts, (std::set<size_t>{1, 2, 3, 4, 5}));
+}
+
+// "NOCHMAL VERSUCHEN" stands inside (0, 350)-(145, 375), which the exercise wipes before and
+// after it, and leaves the lower left choice box and its meanings alone.
+TEST_F(TextFitTest, NoticeOfAWrongChoiceStaysInsideItsArea) {
+    using guided_test::countColour;
+    using guided_test::Frame;
+    using guided_test::snapshot;
+    const meaning_test::MeaningRound round = meaning_test::predictRounds(3, 0)[0];
+    const auto [x, y] = meaning_test::boxCentre((round.rightChoice + 2) % kMeaningChoices);
+    Frame before, notice;
+    host.at(300).call([&] { before = snapshot(); });
+    host.click(x, y).after(500).call([&] { notice = snapshot(); });
+    host.after(1000).key(27);
+    currentRecordIndex = 0;
+    runMeaningExercise();
+
+    EXPECT_GT(countColour(notice, 0, 350, 145, 375, LIGHTRED), 100);
+    EXPECT_EQ(countColour(notice, 0, 29, 639, 479, LIGHTRED),
+              countColour(notice, 0, 350, 145, 375, LIGHTRED));
+    for (int row = 29; row < kScreenHeight; ++row) {
+        for (int col = 146; col < kScreenWidth; ++col) {
+            ASSERT_EQ(guided_test::pixelAt(notice, col, row),
+                      guided_test::pixelAt(before, col, row))
+                << col << ", " << row;
+        }
+    }
+}
+
+}  // namespace
