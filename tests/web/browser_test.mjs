@@ -1,0 +1,266 @@
+// The web page in headless Chromium, driven like a learner: the title screen's pixels; Enter, 1,
+// Enter to the lesson menu; the first exercise, where the first character is traced stroke by
+// stroke with pen and with touch input (each accepted stroke painted as the model stroke), a
+// reversed stroke rejected with the warning tone, and the finished character's chime; the
+// speaker's tones as scheduled on the audio clock against their lengths in the program; the
+// screen print as a 4x PNG download; Esc back to the title and out, to the page that says the
+// program has ended. Screenshots go to SHOTS_DIR.
+//
+//   node browser_test.mjs SITE_DIR DATA_DIR SHOTS_DIR
+// Chromium: HANVELO_CHROMIUM, else chromium or chromium-browser on the PATH.
+import { execFileSync } from 'node:child_process';
+import { mkdirSync, mkdtempSync, readFileSync, rmSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+import { chromium } from 'playwright-core';
+import { serveSite } from './serve.mjs';
+
+const [siteDir, dataDir, shotsDir] = process.argv.slice(2);
+if (!shotsDir) {
+    console.error('usage: node browser_test.mjs SITE_DIR DATA_DIR SHOTS_DIR');
+    process.exit(2);
+}
+mkdirSync(shotsDir, { recursive: true });
+
+function findChromium() {
+    if (process.env.HANVELO_CHROMIUM) return process.env.HANVELO_CHROMIUM;
+    for (const name of ['chromium', 'chromium-browser']) {
+        try {
+            return execFileSync('sh', ['-c', `command -v ${name}`]).toString().trim();
+        } catch {}
+    }
+    throw new Error('no chromium on the PATH (set HANVELO_CHROMIUM)');
+}
+
+// --- The first character's strokes, from the data set (record 0, traditional form).
+const dat = readFileSync(join(dataDir, 'TESSAVIR.DAT'));
+const chr = readFileSync(join(dataDir, 'TESSAVIR.CHR'));
+const strokeOffset = dat.readUInt32LE(131);
+const strokeCount = dat[139];
+const CANVAS_X = 205, CANVAS_Y = 70;  // the exercise canvas: two pixels a cell, 6 cells margin
+function strokePoints(k) {
+    const base = strokeOffset + 592 * k;
+    const corners = [];
+    for (let i = 0; i < 40 && chr[base + 512 + i] < 128; ++i)
+        corners.push([CANVAS_X + 2 * (chr[base + 512 + i] + 6), CANVAS_Y + 2 * (chr[base + 552 + i] + 6)]);
+    const points = [corners[0]];
+    for (let i = 1; i < corners.length; ++i) {
+        const [px, py] = corners[i - 1], [x, y] = corners[i];
+        const steps = Math.max(1, Math.floor(Math.max(Math.abs(x - px), Math.abs(y - py)) / 2));
+        for (let s = 1; s <= steps; ++s)
+            points.push([px + Math.round(((x - px) * s) / steps), py + Math.round(((y - py) * s) / steps)]);
+    }
+    return points;
+}
+function strokeCells(k) {
+    let n = 0;
+    for (const byte of chr.subarray(strokeOffset + 592 * k, strokeOffset + 592 * k + 512))
+        for (let v = byte; v; v >>= 1) n += v & 1;
+    return n;
+}
+
+// --- A small harness: steps in order, the first failure ends the run.
+const started = Date.now();
+let failed = false;
+async function step(name, body) {
+    if (failed) return;
+    const t = Date.now();
+    try {
+        await body();
+        console.log(`ok   ${name} (${Date.now() - t} ms)`);
+    } catch (error) {
+        failed = true;
+        console.log(`FAIL ${name}: ${error.message}`);
+        await page.screenshot({ path: join(shotsDir, 'failure.png') }).catch(() => {});
+    }
+}
+function check(condition, message) {
+    if (!condition) throw new Error(message);
+}
+
+const server = await serveSite(siteDir);
+const profile = mkdtempSync(join(tmpdir(), 'hanvelo-chromium-'));
+const args = ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run',
+              '--disable-background-networking', '--disable-component-update', '--disable-sync',
+              '--autoplay-policy=no-user-gesture-required'];
+if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
+const context = await chromium.launchPersistentContext(profile, {
+    executablePath: findChromium(), args, headless: true, acceptDownloads: true,
+    viewport: { width: 800, height: 600 }, hasTouch: true,
+});
+const page = context.pages()[0] ?? (await context.newPage());
+const problems = [];
+page.on('pageerror', (e) => problems.push(e.message));
+const cdp = await context.newCDPSession(page);
+
+// Screen pixels as the program drew them (the canvas holds the frame buffer, the pointer lies
+// over it in its own layer).
+const pixel = (x, y) => page.evaluate(([x, y]) => {
+    const d = document.getElementById('screen').getContext('2d').getImageData(x, y, 1, 1).data;
+    return '#' + [d[0], d[1], d[2]].map((v) => v.toString(16).padStart(2, '0')).join('').toUpperCase();
+}, [x, y]);
+const countColour = (x1, y1, x2, y2, hex) => page.evaluate(([x1, y1, x2, y2, hex]) => {
+    const d = document.getElementById('screen').getContext('2d').getImageData(x1, y1, x2 - x1 + 1, y2 - y1 + 1).data;
+    const [r, g, b] = [1, 3, 5].map((i) => parseInt(hex.slice(i, i + 2), 16));
+    let n = 0;
+    for (let i = 0; i < d.length; i += 4) if (d[i] === r && d[i + 1] === g && d[i + 2] === b) ++n;
+    return n;
+}, [x1, y1, x2, y2, hex]);
+async function waitFor(what, predicate, timeoutMs = 5000) {
+    const end = Date.now() + timeoutMs;
+    for (;;) {
+        if (await predicate()) return;
+        if (Date.now() > end) throw new Error(`timed out waiting for ${what}`);
+        await page.waitForTimeout(50);
+    }
+}
+// Page coordinates of screen pixel (x, y): its middle.
+async function toPage(x, y) {
+    const r = await page.evaluate(() => {
+        const b = document.getElementById('screen').getBoundingClientRect();
+        return { left: b.left, top: b.top, scale: b.width / 640 };
+    });
+    return [r.left + (x + 0.5) * r.scale, r.top + (y + 0.5) * r.scale];
+}
+// A stroke through the browser's own input pipeline: the pen as a mouse-like pointer of type
+// "pen", touch as touch points. Contact and release are held a moment, as a hand does (the
+// program looks at the buttons between its polls).
+async function drawStroke(points, kind) {
+    const hold = () => page.waitForTimeout(60);
+    const at = await Promise.all(points.map(([x, y]) => toPage(x, y)));
+    if (kind === 'touch') {
+        const touch = (type, [x, y]) =>
+            cdp.send('Input.dispatchTouchEvent', { type, touchPoints: type === 'touchEnd' ? [] : [{ x, y, id: 1 }] });
+        await touch('touchStart', at[0]);
+        await hold();
+        for (const p of at.slice(1)) await touch('touchMove', p);
+        await hold();
+        await touch('touchEnd', at[at.length - 1]);
+        return;
+    }
+    const mouse = (type, [x, y], extra = {}) => cdp.send('Input.dispatchMouseEvent',
+        { type, x, y, pointerType: kind, button: 'left', ...extra });
+    await mouse('mouseMoved', at[0], { button: 'none' });
+    await hold();
+    await mouse('mousePressed', at[0], { buttons: 1, clickCount: 1 });
+    await hold();
+    for (const p of at.slice(1)) await mouse('mouseMoved', p, { buttons: 1 });
+    await hold();
+    await mouse('mouseReleased', at[at.length - 1], { buttons: 0, clickCount: 1 });
+}
+// The first menu button below "Ende": the top left of the first grey box from row 40 down.
+const firstMenuButton = () => page.evaluate(() => {
+    const d = document.getElementById('screen').getContext('2d').getImageData(0, 40, 60, 200).data;
+    for (let i = 0; i < d.length; i += 4)
+        if (d[i] === 170 && d[i + 1] === 170 && d[i + 2] === 170) return [(i / 4) % 60, 40 + Math.floor(i / 240)];
+    return [-1, -1];
+});
+const inkOnCanvas = () => countColour(206, 71, 354, 219, '#000000');
+const tones = () => page.evaluate(() => HanveloPage.speakerLog.slice());
+// The lengths (ms, on the audio clock) of the tones in a log from index `from`, as [hz, ms].
+function toneLengths(log, from) {
+    const out = [];
+    for (let i = from; i + 1 < log.length; ++i)
+        if (log[i][1] > 0) out.push([log[i][1], (log[i + 1][0] - log[i][0]) * 1000]);
+    return out;
+}
+
+try {
+    await step('the page loads and shows the title screen', async () => {
+        await page.goto(server.url);
+        await waitFor('the first frame', () => page.evaluate(() => HanveloPage.firstFrame !== null), 10000);
+        await page.waitForTimeout(1500);  // the first strokes of 中 are being written
+        check((await pixel(2, 2)) === '#FF5555', `frame at (2, 2) is ${await pixel(2, 2)}`);
+        check((await pixel(637, 477)) === '#FF5555', 'frame at (637, 477)');
+        check((await pixel(20, 250)) === '#FFFFFF', 'page at (20, 250)');
+        check((await pixel(449, 60)) === '#AAAAAA', 'guide line of the third canvas');
+        check((await countColour(200, 174, 440, 206, '#000000')) > 200, 'no title at y 174');
+        check((await countColour(40, 285, 440, 297, '#000000')) > 200, 'no menu line at y 285');
+        check((await countColour(89, 18, 238, 167, '#000000')) > 0, 'nothing written on the first canvas');
+        await page.screenshot({ path: join(shotsDir, 'title.png') });
+    });
+
+    await step('Enter, 1, Enter reach the lesson menu', async () => {
+        await page.keyboard.press('Enter');
+        await page.waitForTimeout(300);
+        await page.keyboard.type('1');
+        await page.keyboard.press('Enter');
+        await waitFor('the lesson menu', async () => (await firstMenuButton())[0] >= 0);
+        await page.waitForTimeout(300);
+        await page.screenshot({ path: join(shotsDir, 'menu.png') });
+    });
+
+    await step('the first character traced with the pen: accepted, painted, the chime', async () => {
+        const [bx, by] = await firstMenuButton();
+        await drawStroke([[bx + 8, by + 8]], 'mouse');
+        await waitFor('the empty canvas', async () => (await pixel(205, 70)) === '#000000' &&
+                                                      (await inkOnCanvas()) === 0);
+        const from = (await tones()).length;
+        for (let k = 0; k < strokeCount; ++k) {
+            const before = await inkOnCanvas();
+            await drawStroke(strokePoints(k), 'pen');
+            await waitFor(`stroke ${k + 1} painted`, async () =>
+                (await inkOnCanvas()) >= before + 2 * strokeCells(k));
+        }
+        await waitFor('the chime', async () => toneLengths(await tones(), from).length >= 3);
+        if (strokeCount === 1)
+            check((await inkOnCanvas()) >= 4 * strokeCells(0), 'the stroke is not painted in full');
+        const chime = toneLengths(await tones(), from);
+        const heard = chime.map(([hz, ms]) => `${hz} Hz ${ms.toFixed(2)} ms`).join(', ');
+        check(chime.length === 3, `tones after the last stroke: ${heard}`);
+        [523, 880, 1024].forEach((hz, i) => {
+            check(chime[i][0] === hz && Math.abs(chime[i][1] - 40) <= 1, `chime: ${heard}`);
+        });
+        await page.waitForTimeout(200);
+        check((await countColour(206, 71, 354, 219, '#AAAAAA')) === 0, 'guide lines left on the canvas');
+        await page.screenshot({ path: join(shotsDir, 'traced.png') });
+    });
+
+    await step('again: a reversed stroke is rejected with the warning tone', async () => {
+        await drawStroke([[450, 14]], 'mouse');  // "Wiederholung"
+        await waitFor('the empty canvas', async () => (await inkOnCanvas()) === 0 &&
+                                                      (await countColour(206, 71, 354, 219, '#AAAAAA')) > 0);
+        const from = (await tones()).length;
+        await drawStroke(strokePoints(0).reverse(), 'pen');
+        await waitFor('the warning tone', async () => toneLengths(await tones(), from).length > 0);
+        await page.waitForTimeout(400);
+        check((await inkOnCanvas()) === 0, 'the canvas has ink after a wrong stroke');
+        const [[hz, ms]] = toneLengths(await tones(), from);
+        check(hz === 512 && Math.abs(ms - 250) <= 1, `warning tone ${hz} Hz for ${ms.toFixed(2)} ms`);
+    });
+
+    await step('the first stroke traced by touch: accepted and painted', async () => {
+        await drawStroke(strokePoints(0), 'touch');
+        await waitFor('the stroke painted', async () => (await inkOnCanvas()) >= 4 * strokeCells(0));
+    });
+
+    await step('Ctrl+P downloads the screen as a 4x PNG', async () => {
+        const [download] = await Promise.all([page.waitForEvent('download'), page.keyboard.press('Control+p')]);
+        check(download.suggestedFilename() === 'hanvelo-0001.png', download.suggestedFilename());
+        const png = readFileSync(await download.path());
+        check(png.subarray(1, 4).toString() === 'PNG', 'not a PNG');
+        const [w, h] = [png.readUInt32BE(16), png.readUInt32BE(20)];
+        check(w === 2560 && h === 1920, `print is ${w} x ${h}`);
+    });
+
+    await step('Esc back to the title and out: the end page', async () => {
+        for (let i = 0; i < 4; ++i) {
+            await page.keyboard.press('Escape');
+            await page.waitForTimeout(400);
+        }
+        await waitFor('the end page', () => page.isVisible('#ended'));
+        check((await page.textContent('#ended h1')) === 'HANVELO wurde beendet', 'end page heading');
+        check((await page.evaluate(() => HanveloPage.exitCode)) === 0, 'exit code');
+        check(await page.isVisible('#restart'), 'no button to start again');
+    });
+    if (problems.length) {
+        failed = true;
+        console.log(`FAIL errors on the page: ${problems.join('; ')}`);
+    }
+} finally {
+    await context.close();
+    server.close();
+    rmSync(profile, { recursive: true, force: true });
+}
+console.log(`${failed ? 'FAILED' : 'passed'} in ${((Date.now() - started) / 1000).toFixed(1)} s`);
+process.exit(failed ? 1 : 0);
