@@ -8,15 +8,19 @@
 #                        headless tests again in a build with AddressSanitizer and
 #                        UndefinedBehaviorSanitizer
 #   ./hanvelo.sh gallery install what is missing, build, render every screen to build/gallery/
+#   ./hanvelo.sh web     install what the browser build needs, build the web page into
+#                        build-web/site/ and serve it on http://127.0.0.1:8000/
 #
 # Settings: HANVELO_BUILD_DIR (default build), HANVELO_SANITIZE_BUILD_DIR (default
-# build-sanitize), HANVELO_JOBS (parallel compile jobs, default 4).
+# build-sanitize), HANVELO_WEB_BUILD_DIR (default build-web), HANVELO_JOBS (parallel compile
+# jobs, default 4).
 set -euo pipefail
 
 cd "$(dirname "$(readlink -f "$0")")"
 build=${HANVELO_BUILD_DIR:-build}
 sanitize_build=${HANVELO_SANITIZE_BUILD_DIR:-build-sanitize}
 jobs=${HANVELO_JOBS:-4}
+web_build=${HANVELO_WEB_BUILD_DIR:-build-web}
 
 # Debian 12 packages, for a minimal system (debootstrap --variant=minbase) upwards.
 # Building and running: compiler and build tools, the libraries, the font and Unihan sources of
@@ -29,12 +33,17 @@ run_packages=(cmake make g++ pkg-config libsdl2-dev libpng-dev zlib1g-dev libbz2
 test_packages=(libgtest-dev libbenchmark-dev xvfb xauth xfonts-base xdotool x11-utils imagemagick
                python3 desktop-file-utils appstream)
 
+# The browser build: Debian's emscripten (its system libraries come built with the package),
+# python3 to serve the page; the browser tests drive Debian's chromium.
+web_packages=(emscripten python3)
+
 usage() {
     cat >&2 <<'EOF'
 usage: ./hanvelo.sh [N]      install what running needs, build, start the tutor
                              (N: without the start-up tunes)
        ./hanvelo.sh test     install and build everything, run the whole test suite
        ./hanvelo.sh gallery  build and render every screen to build/gallery/
+       ./hanvelo.sh web      build the web page and serve it on http://127.0.0.1:8000/
 EOF
     exit 2
 }
@@ -103,12 +112,23 @@ setup_for_testing() {
     cmake --build "$build" -j "$jobs"
 }
 
+# build_web: the web page in $web_build/site, from the desktop build's fonts and data set.
+build_web() {
+    # emscripten's tools need Debian's node modules (acorn), whichever node runs them.
+    export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
+    emcmake cmake -S web -B "$web_build" -DHANVELO_NATIVE_BUILD_DIR="$PWD/$build" >/dev/null
+    cmake --build "$web_build" -j "$jobs"
+}
+
 run_tests() {
     local status=0
     say "headless tests"
     ctest --test-dir "$build" -L headless --output-on-failure --timeout 120 -j "$jobs" || status=1
     say "window tests"
     ctest --test-dir "$build" -L window --output-on-failure -j "$jobs" || status=1
+    say "browser tests"
+    { install_packages "${web_packages[@]}" chromium && build_web &&
+        node tests/web/browser_test.mjs "$web_build/site" "$build/data" "$web_build/shots"; } || status=1
     say "headless tests with AddressSanitizer and UndefinedBehaviorSanitizer"
     configure "$sanitize_build" -DHANVELO_SANITIZE=ON -DHANVELO_BUILD_BENCH=OFF
     cmake --build "$sanitize_build" -j "$jobs"
@@ -127,6 +147,14 @@ case "$command" in
     gallery)
         [ $# -eq 1 ] || usage
         setup_for_running gallery
+        ;;
+    web)
+        [ $# -eq 1 ] || usage
+        install_packages "${web_packages[@]}"
+        setup_for_running hanvelo_fonts chardata_files hanvelo_trailer
+        build_web
+        say "serving the web page on http://127.0.0.1:8000/ (Ctrl+C ends)"
+        exec python3 -m http.server 8000 --bind 127.0.0.1 --directory "$web_build/site"
         ;;
     "" | N | n)
         [ $# -le 1 ] || usage

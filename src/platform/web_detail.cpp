@@ -66,12 +66,28 @@ bool pageKeepsKey(std::string_view key, unsigned modifiers) {
     return hostKey(key, modifiers) != HostKey::None || !dosKeyBytes(key, modifiers).empty();
 }
 
-void PointerInput::place(double x, double y) {
-    const double nx = std::clamp(x, 0.0, kScreenWidth - 1.0);
-    const double ny = std::clamp(y, 0.0, kScreenHeight - 1.0);
-    if (nx != x_ || ny != y_) changed_ = true;
-    x_ = nx;
-    y_ = ny;
+void PointerInput::place(double x, double y, Step step) {
+    const pointer_filter::Point raw{std::clamp(x, 0.0, kScreenWidth - 1.0),
+                                    std::clamp(y, 0.0, kScreenHeight - 1.0)};
+    const pointer_filter::Point before = filter_.position();
+    switch (step) {
+        case Step::Move:
+            filter_.move(raw);
+            break;
+        case Step::Press:
+            filter_.press(raw);
+            break;
+        case Step::Release:
+            filter_.release(raw);
+            break;
+    }
+    const pointer_filter::Point after = filter_.position();
+    if (after.x != before.x || after.y != before.y) changed_ = true;
+}
+
+void PointerInput::moveTo(double x, double y) {
+    filter_.place(
+        {std::clamp(x, 0.0, kScreenWidth - 1.0), std::clamp(y, 0.0, kScreenHeight - 1.0)});
 }
 
 bool PointerInput::accepts(int id) const {
@@ -101,7 +117,7 @@ void PointerInput::down(int id, PointerKind kind, int button, double x, double y
     } else {
         contactId_ = id;
     }
-    place(x, y);
+    place(x, y, bit != 0 ? Step::Press : Step::Move);
     if (bit == 0) return;
     held_ |= bit;
     unreported_ |= bit;
@@ -112,7 +128,7 @@ void PointerInput::move(int id, PointerKind kind, double x, double y) {
     if (!accepts(id)) return;
     // A finger moves the pointer only while it touches; a pen also while it hovers.
     if (kind == PointerKind::Touch && contactId_ != id) return;
-    place(x, y);
+    place(x, y, Step::Move);
 }
 
 void PointerInput::up(int id, PointerKind kind, int button, double x, double y) {
@@ -124,7 +140,7 @@ void PointerInput::up(int id, PointerKind kind, int button, double x, double y) 
         if (contactId_ != id) return;
         contactId_ = -1;
     }
-    place(x, y);
+    place(x, y, (held_ & bit) != 0 ? Step::Release : Step::Move);
     if ((held_ & bit) == 0) return;
     held_ &= ~bit;
     if ((unreported_ & bit) != 0) pendingRelease_ |= bit;

@@ -10,6 +10,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/pointer_filter.h"
+
 namespace web_detail {
 
 // --- Keys -----------------------------------------------------------------------------------
@@ -37,17 +39,21 @@ bool pageKeepsKey(std::string_view key, unsigned modifiers);
 
 enum class PointerKind { Mouse, Pen, Touch };
 
-// Pointer Events into the DOS mouse model: an absolute position in screen pixels (fractions
-// kept, for the pointer conditioning), the buttons held and the presses since the last query.
-// A pen or finger in contact is the left button. One pointer draws at a time: while a contact
-// is down, every other pointer (a second finger, the mouse) is ignored until it ends.
+// Pointer Events into the DOS mouse model: an absolute position in screen pixels, the buttons
+// held and the presses since the last query. A pen or finger in contact is the left button. One
+// pointer draws at a time: while a contact is down, every other pointer (a second finger, the
+// mouse) is ignored until it ends. The positions pass the pointer conditioning the window host
+// uses as well (exact at press and release).
 class PointerInput {
   public:
+    PointerInput() { filter_.place({320, 240}); }
     // Position in screen pixels, clamped to the screen. button: the mouse button of a down/up
     // event (0 left, 1 middle, 2 right; ignored for pen and touch).
     void down(int id, PointerKind kind, int button, double x, double y);
     void move(int id, PointerKind kind, double x, double y);
     void up(int id, PointerKind kind, int button, double x, double y);
+    // The program moved the pointer: it is there, unfiltered.
+    void moveTo(double x, double y);
     // The browser took the pointer away (a gesture, the page hidden): its contact ends.
     void cancel(int id);
     // Everything lets go (the page lost focus): no button stays held.
@@ -56,16 +62,18 @@ class PointerInput {
     // Mouse-driver function 3's buttons: those held, and those pressed and released since the
     // last query (a tap shorter than a poll still shows as one press). Clears the latter.
     int queryButtons();
-    double x() const { return x_; }
-    double y() const { return y_; }
+    // The position the program reads.
+    double x() const { return filter_.position().x; }
+    double y() const { return filter_.position().y; }
     // True when the last event moved the position or changed a button.
     bool takeChanged();
 
   private:
     bool accepts(int id) const;
-    void place(double x, double y);
+    enum class Step { Move, Press, Release };
+    void place(double x, double y, Step step);
 
-    double x_ = 320, y_ = 240;
+    pointer_filter::PointerFilter filter_;
     int held_ = 0;
     int unreported_ = 0;
     int pendingRelease_ = 0;

@@ -335,6 +335,7 @@ void WebHost::mouseMoveTo(int x, int y) {
     // The page cannot move the desktop pointer; the next pointer event takes over again.
     d.px = std::clamp(x, 0, kScreenWidth - 1);
     d.py = std::clamp(y, 0, kScreenHeight - 1);
+    d.pointer.moveTo(d.px, d.py);
     d.service();
 }
 

@@ -103,6 +103,30 @@ TEST(WebPointer, MouseButtonsAndShortClicks) {
     EXPECT_EQ(in.queryButtons(), 4);  // middle
 }
 
+TEST(WebPointer, ATrembleStaysOutOfThePositionPressAndReleaseAreExact) {
+    PointerInput in;
+    in.down(1, PointerKind::Pen, 0, 100.2, 100.6);
+    EXPECT_DOUBLE_EQ(in.x(), 100.2);
+    EXPECT_DOUBLE_EQ(in.y(), 100.6);
+    in.takeChanged();
+    // Back and forth by less than the conditioning's radius: the program sees no move.
+    for (double dx : {0.8, -0.6, 1.0, -0.9, 0.4}) in.move(1, PointerKind::Pen, 100.2 + dx, 100.6);
+    EXPECT_DOUBLE_EQ(in.x(), 100.2);
+    EXPECT_FALSE(in.takeChanged());
+    // A real movement arrives.
+    in.move(1, PointerKind::Pen, 110, 100.6);
+    EXPECT_DOUBLE_EQ(in.x(), 110);
+    EXPECT_TRUE(in.takeChanged());
+    // The release is where the pen left the screen, however close.
+    in.up(1, PointerKind::Pen, 0, 110.9, 101.1);
+    EXPECT_DOUBLE_EQ(in.x(), 110.9);
+    EXPECT_DOUBLE_EQ(in.y(), 101.1);
+    // The program moves the pointer; small moves near it then stay out as well.
+    in.moveTo(30, 50);
+    in.move(1, PointerKind::Mouse, 30.9, 50.9);
+    EXPECT_DOUBLE_EQ(in.x(), 30);
+}
+
 TEST(WebPointer, PositionsStayOnTheScreen) {
     PointerInput in;
     in.move(1, PointerKind::Mouse, -20, 900);
