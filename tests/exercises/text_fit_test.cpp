@@ -14,7 +14,6 @@
 #include "data/state.h"
 #include "exercises/guided_support.h"
 #include "exercises/meaning.h"
-#include "exercises/meaning_round.h"
 #include "exercises/stroke_panel.h"
 #include "platform/graphics.h"
 #include "support/fixtures.h"
@@ -243,30 +242,42 @@ TEST_F(TextFitTest, EveryMarkOfTheDataSetStandsClearOfTheLetters) {
 }
 
 // "NOCHMAL VERSUCHEN" stands inside (0, 350)-(145, 375), which the exercise wipes before and
-// after it, and leaves the lower left choice box and its meanings alone.
+// after it, and leaves the choice boxes and their meanings alone. Each of the six boxes is
+// clicked in turn; five of them are wrong.
 TEST_F(TextFitTest, NoticeOfAWrongChoiceStaysInsideItsArea) {
     using guided_test::countColour;
     using guided_test::Frame;
+    using guided_test::pixelAt;
     using guided_test::snapshot;
-    const meaning_test::MeaningRound round = meaning_test::predictRounds(3, 0)[0];
-    const auto [x, y] = meaning_test::boxCentre((round.rightChoice + 2) % kMeaningChoices);
-    Frame before, notice;
-    host.at(300).call([&] { before = snapshot(); });
-    host.click(x, y).after(500).call([&] { notice = snapshot(); });
-    host.after(1000).key(27);
+    Frame before[kMeaningChoices], after[kMeaningChoices];
+    host.at(300);
+    for (int m = 0; m < kMeaningChoices; ++m) {
+        host.call([&before, m] { before[m] = snapshot(); });
+        host.click(160 + 245 * (m / 3), 100 + 120 * (m % 3));
+        host.after(500).call([&after, m] { after[m] = snapshot(); });
+        host.after(1200);
+    }
+    host.key(27);
     currentRecordIndex = 0;
     runMeaningExercise();
+    ASSERT_TRUE(host.scriptDone());
 
-    EXPECT_GT(countColour(notice, 0, 350, 145, 375, LIGHTRED), 100);
-    EXPECT_EQ(countColour(notice, 0, 29, 639, 479, LIGHTRED),
-              countColour(notice, 0, 350, 145, 375, LIGHTRED));
-    for (int row = 29; row < kScreenHeight; ++row) {
-        for (int col = 146; col < kScreenWidth; ++col) {
-            ASSERT_EQ(guided_test::pixelAt(notice, col, row),
-                      guided_test::pixelAt(before, col, row))
-                << col << ", " << row;
+    int notices = 0;
+    for (int m = 0; m < kMeaningChoices; ++m) {
+        SCOPED_TRACE("box " + std::to_string(m + 1));
+        const int inside = countColour(after[m], 0, 350, 145, 375, LIGHTRED);
+        if (inside == 0) continue;  // the right box
+        ++notices;
+        EXPECT_GT(inside, 100);
+        EXPECT_EQ(countColour(after[m], 0, 29, 639, 479, LIGHTRED), inside);
+        for (int row = 29; row < kScreenHeight; ++row) {
+            for (int col = 146; col < kScreenWidth; ++col) {
+                ASSERT_EQ(pixelAt(after[m], col, row), pixelAt(before[m], col, row))
+                    << col << ", " << row;
+            }
         }
     }
+    EXPECT_EQ(notices, kMeaningChoices - 1);
 }
 
 }  // namespace
