@@ -23,10 +23,11 @@ jobs=${HANVELO_JOBS:-4}
 web_build=${HANVELO_WEB_BUILD_DIR:-build-web}
 
 # Debian 12 packages, for a minimal system (debootstrap --variant=minbase) upwards.
-# Building and running: compiler and build tools, the libraries, the font and Unihan sources of
-# the data set; ca-certificates for npm's download of the stroke data.
+# Building and running: compiler and build tools, the libraries, the font, Unihan and Jyutping
+# sources of the data set; ca-certificates for npm's download of the stroke data.
 run_packages=(cmake make g++ pkg-config libsdl2-dev libpng-dev zlib1g-dev libbz2-dev
-              nlohmann-json3-dev hershey-fonts-data console-data unicode-data ca-certificates)
+              nlohmann-json3-dev hershey-fonts-data console-data unicode-data
+              rime-data-jyut6ping3 ca-certificates)
 # The tests besides: GoogleTest and Google Benchmark, the X server the window tests run the
 # program on (with the core fonts SDL's message box draws its text with), their tools for
 # keys, window properties, screenshots and sound, and the checkers of the installed tree.

@@ -30,8 +30,8 @@ class BuilderRun : public ::testing::Test {
         const fs::path log = out.string() + ".log";
         const std::string command = "'" + builderPath() + "' --lessons '" + lessons + "' --pins '" +
                                     pins + "' --strokes '" + strokeDataDir() + "' --unihan " +
-                                    kUnihan + " --out '" + out.string() + "' 2> '" + log.string() +
-                                    "'";
+                                    kUnihanDir + " --jyutping " + kJyutping + " --out '" +
+                                    out.string() + "' 2> '" + log.string() + "'";
         const int status = std::system(command.c_str());
         if (errors) {
             const auto bytes = readBytes(log);
@@ -98,7 +98,42 @@ TEST_F(BuilderRun, BadInputStopsNamingRecordCharacterAndField) {
              return replaceLine(t, "大\t", "大\t-\tda\\\tdaaih\tgroß|" + std::string(41, 'x'));
          },
          nullptr,
-         {"record 5", "大", "meanings", "at most 40"}},
+         {"record 11", "大", "meanings", "at most 40"}},
+        {"a seventh meaning",
+         [](const std::string& t) {
+             return replaceLine(t, "一\t", "一\t-\tyi-\tyat-\teins|ein|ganz|gleich|erst|allein|je");
+         },
+         nullptr,
+         {"record 0", "一", "meanings", "7 meanings", "at most 6"}},
+        {"meaning list of another record",
+         [](const std::string& t) {
+             return replaceLine(t, "二\t",
+                                "二\t-\ter\\\tyih\teins|ein, eine|ganz; gesamt|gleich; derselbe");
+         },
+         nullptr,
+         {"record 1", "二", "same list as record 0"}},
+        {"common Cantonese reading missing",
+         [](const std::string& t) {
+             return replaceLine(t, "看\t", "看\t-\tkan\\ kan-\thon-\tsehen; ansehen|lesen");
+         },
+         nullptr,
+         {"看", "cantonese", "\"hon\"", "missing"}},
+        {"kMandarin reading missing",
+         [](const std::string& t) { return replaceLine(t, "子\t", "子\t-\tziv\tji/\tKind|Sohn"); },
+         nullptr,
+         {"子", "mandarin", "\"zi\"", "missing"}},
+        {"stroke count Unihan does not give",
+         [](const std::string& t) {
+             return replaceLine(t, "四\t", "為\t为\twei\\ wei/\twaih\\ waih\tfür; zugunsten");
+         },
+         nullptr,
+         {"record 3", "為", "12 strokes", "kTotalStrokes gives 9"}},
+        {"two forms drawn alike",
+         [](const std::string& t) {
+             return replaceLine(t, "四\t", "內\t内\tnei\\\tnoih\tinnen; innerhalb");
+         },
+         nullptr,
+         {"record 3", "內", "内", "drawn like"}},
         {"reading Unihan does not give",
          [](const std::string& t) {
              return replaceLine(t, "一\t", "一\t-\ter\\\tyat-\teins|ein, eine");

@@ -166,7 +166,7 @@ TEST_F(DataSetFiles, TextFieldsKeepTheirLimits) {
         for (const auto* field : {&r.mandarin, &r.cantonese}) {
             const auto readings = words(*field);
             EXPECT_GE(readings.size(), 1u);
-            EXPECT_LE(readings.size(), 3u) << "common readings only";
+            EXPECT_LE(readings.size(), 5u);
             EXPECT_EQ(field->find("  "), std::string::npos);
             for (const auto& reading : readings) EXPECT_TRUE(isSyllable(reading)) << reading;
         }

@@ -77,6 +77,7 @@ class DataSetTitle : public DataSetTest {};
 
 TEST_F(DataSetTitle, TitleCharactersStartAtTheirByteOffsets) {
     const auto table = lessonTable();
+    const auto runs = layoutRuns();
     const auto chr = dataFile("TESSAVIR.CHR");
     const struct {
         const char* character;
@@ -85,11 +86,16 @@ TEST_F(DataSetTitle, TitleCharactersStartAtTheirByteOffsets) {
     } canvases[] = {{"中", 9472, 4}, {"文", 625744, 4}, {"字", 371776, 6}};
     for (const auto& canvas : canvases) {
         SCOPED_TRACE(canvas.character);
-        const int record = recordOf(table, canvas.character);
-        ASSERT_GE(record, 0);
-        ASSERT_EQ(readRecord(record), 1);
-        EXPECT_EQ(currentRecord.traditionalStrokeOffset, canvas.offset);
-        EXPECT_EQ(currentRecord.traditionalStrokeCount, canvas.strokes);
+        const LayoutRun* run = runAt(runs, canvas.offset / 592);
+        ASSERT_NE(run, nullptr);
+        EXPECT_EQ(run->character, canvas.character);
+        EXPECT_EQ(run->last - run->first + 1, canvas.strokes);
+        // A lesson character points at the same run.
+        if (const int record = recordOf(table, canvas.character); record >= 0) {
+            ASSERT_EQ(readRecord(record), 1);
+            EXPECT_EQ(currentRecord.traditionalStrokeOffset, canvas.offset);
+            EXPECT_EQ(currentRecord.traditionalStrokeCount, canvas.strokes);
+        }
         loadStrokeRecords(TraditionalStrokeFile, canvas.offset, canvas.strokes);
         for (int k = 0; k < canvas.strokes; ++k) {
             EXPECT_TRUE(std::equal(strokeBuffer[k].strokeBitmap, strokeBuffer[k].strokeBitmap + 512,
@@ -100,35 +106,45 @@ TEST_F(DataSetTitle, TitleCharactersStartAtTheirByteOffsets) {
     }
 }
 
+// The characters the pages need stand at their records; those of the lessons point there.
 TEST(DataSetPins, PinnedCharactersStartAtTheirRecords) {
     const auto table = lessonTable();
+    const auto runs = layoutRuns();
     const auto recs = records(dataFile("TESSAVIR.DAT"));
     const struct {
         const char* character;
         int record;
-    } pins[] = {{"一", 3},   {"三", 6},   {"不", 12},  {"中", 16},  {"也", 27},
-                {"事", 30},  {"人", 54},  {"他", 60},  {"八", 328}, {"回", 467},
-                {"字", 628}, {"小", 737}, {"文", 1057}};
+    } pins[] = {{"一", 3},   {"三", 6},   {"中", 16},  {"人", 54},  {"八", 328},
+                {"回", 467}, {"字", 628}, {"小", 737}, {"文", 1057}};
     for (const auto& pin : pins) {
-        const int r = recordOf(table, pin.character);
-        ASSERT_GE(r, 0) << pin.character << " is not in the lessons";
-        EXPECT_EQ(recs[r].traditionalOffset, pin.record * 592) << pin.character;
+        const LayoutRun* run = runAt(runs, pin.record);
+        ASSERT_NE(run, nullptr) << "no run starts at record " << pin.record;
+        EXPECT_EQ(run->character, pin.character);
+        if (const int r = recordOf(table, pin.character); r >= 0) {
+            EXPECT_EQ(recs[r].traditionalOffset, pin.record * 592) << pin.character;
+        }
+    }
+    for (std::size_t i = 0; i < table.size(); ++i) {
+        bool found = false;
+        for (const auto& run : runs)
+            found = found || (run.character == table[i].traditional &&
+                              recs[i].traditionalOffset == run.first * 592 &&
+                              recs[i].traditionalCount == run.last - run.first + 1);
+        EXPECT_TRUE(found) << table[i].traditional << " points at no run of its own";
     }
 }
 
 // The runs the introduction pages load: a 4-stroke character at 12, a 3-stroke character at 27,
 // an 8-stroke one at 30 and a 5-stroke one of a two-stroke left part at 60.
 TEST(DataSetPins, IntroductionRunsStartACharacterOfTheirLength) {
-    const auto recs = records(dataFile("TESSAVIR.DAT"));
+    const auto runs = layoutRuns();
     const struct {
         int record, strokes;
-    } runs[] = {{12, 4}, {27, 3}, {30, 8}, {60, 5}, {328, 2}, {467, 6}, {737, 3}};
-    for (const auto& run : runs) {
-        bool found = false;
-        for (const auto& r : recs)
-            found = found ||
-                    (r.traditionalOffset == run.record * 592 && r.traditionalCount == run.strokes);
-        EXPECT_TRUE(found) << "no " << run.strokes << "-stroke character at record " << run.record;
+    } wanted[] = {{12, 4}, {27, 3}, {30, 8}, {60, 5}, {328, 2}, {467, 6}, {737, 3}};
+    for (const auto& w : wanted) {
+        const LayoutRun* run = runAt(runs, w.record);
+        ASSERT_NE(run, nullptr) << "no run starts at record " << w.record;
+        EXPECT_EQ(run->last - run->first + 1, w.strokes) << run->character;
     }
 }
 

@@ -1,6 +1,7 @@
-// The readings of the built character file against Unihan. The Unihan lines come from the
-// extract the build writes next to the builder; the conversions to the file's notation are
-// done here on their own, from the rules of the notation, not with the builder's code.
+// The readings of the built character file against their sources: Unihan, and for Cantonese
+// the Jyutping dictionary of rime-data-jyut6ping3. The source lines come from the extract the
+// build writes next to the builder; the conversions to the file's notation are done here on
+// their own, from the rules of the notation, not with the builder's code.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -81,32 +82,51 @@ std::string utf8Of(char32_t cp) {
     return s;
 }
 
-struct UnihanReadings {
-    std::set<std::string> mandarin, cantonese;
+struct SourceReadings {
+    std::set<std::string> mandarin, cantonese;  // every reading of the sources
+    std::vector<std::string> mainMandarin;      // kMandarin, in its order
+    std::vector<std::string> mainCantonese;     // kCantonese and the common dictionary readings
 };
 
 // character (UTF-8) -> readings in the file's notation
-std::map<std::string, UnihanReadings> unihanExtract() {
-    std::map<std::string, UnihanReadings> out;
+std::map<std::string, SourceReadings> sourceExtract() {
+    std::map<std::string, SourceReadings> out;
     std::ifstream in(std::string(HANVELO_BINARY_DIR) + "/tools/chardata/unihan_readings.txt");
     std::string line;
     while (std::getline(in, line)) {
         std::istringstream fields(line);
         std::string code, field, value;
         std::getline(fields, code, '\t');
+        if (code == "jyutping") {
+            // "jyutping<TAB>character<TAB>reading[<TAB>weight %]"; no weight: the usual reading.
+            std::string character, jyutping, weight;
+            std::getline(fields, character, '\t');
+            std::getline(fields, jyutping, '\t');
+            std::getline(fields, weight);
+            const std::string yale = fileYale(jyutping);
+            out[character].cantonese.insert(yale);
+            if (weight.empty() || std::stod(weight) >= 5)
+                out[character].mainCantonese.push_back(yale);
+            continue;
+        }
         std::getline(fields, field, '\t');
         std::getline(fields, value);
         const auto cp = static_cast<char32_t>(std::stoul(code.substr(2), nullptr, 16));
         const std::string character = utf8Of(cp);
         for (auto w : words(value)) {
             w = w.substr(w.find(':') + 1);  // kHanyuPinyin and kXHC1983 start with a location
+            w = w.substr(0, w.find('('));   // kHanyuPinlu ends with a count
             std::istringstream parts(w);
             std::string part;
             while (std::getline(parts, part, ',')) {
-                if (field == "kCantonese")
+                if (field == "kCantonese") {
                     out[character].cantonese.insert(fileYale(part));
-                else
+                    out[character].mainCantonese.push_back(fileYale(part));
+                } else {
                     out[character].mandarin.insert(filePinyin(part));
+                    if (field == "kMandarin")
+                        out[character].mainMandarin.push_back(filePinyin(part));
+                }
             }
         }
     }
@@ -129,13 +149,13 @@ TEST(DataSetReadings, ConversionsOfTheseTestsFollowTheNotation) {
     EXPECT_EQ(fileYale("coeng4"), "cheuhng\\");
 }
 
-// Every syllable with its tone is one that Unihan gives: plain readings for the traditional
+// Every syllable with its tone is one that a source gives: plain readings for the traditional
 // character, readings marked "*" for the simplified one (it may stand for a second
 // traditional character with a reading of its own).
-TEST(DataSetReadings, EveryReadingIsOneUnihanGives) {
+TEST(DataSetReadings, EveryReadingIsOneItsSourcesGive) {
     const auto table = lessonTable();
     const auto recs = records(dataFile("TESSAVIR.DAT"));
-    const auto unihan = unihanExtract();
+    const auto sources = sourceExtract();
     ASSERT_EQ(recs.size(), table.size());
     for (std::size_t i = 0; i < recs.size(); ++i) {
         SCOPED_TRACE("record " + std::to_string(i) + " " + table[i].traditional);
@@ -146,15 +166,42 @@ TEST(DataSetReadings, EveryReadingIsOneUnihanGives) {
                 const std::string character = starred && !table[i].simplified.empty()
                                                   ? table[i].simplified
                                                   : table[i].traditional;
-                ASSERT_TRUE(unihan.count(character)) << character << " has no Unihan readings";
+                ASSERT_TRUE(sources.count(character)) << character << " has no readings";
                 const auto& given =
-                    cantonese ? unihan.at(character).cantonese : unihan.at(character).mandarin;
+                    cantonese ? sources.at(character).cantonese : sources.at(character).mandarin;
                 EXPECT_TRUE(given.count(reading)) << character << ": " << cp437::toUtf8(reading);
             }
         }
     }
 }
 
+// The other way round: every main reading of the traditional form is stored, kMandarin's in
+// their order and first, Cantonese unless the 24 characters of the field are used up.
+TEST(DataSetReadings, EveryMainReadingIsStored) {
+    const auto table = lessonTable();
+    const auto recs = records(dataFile("TESSAVIR.DAT"));
+    const auto sources = sourceExtract();
+    std::vector<std::string> leftOut;
+    for (std::size_t i = 0; i < recs.size(); ++i) {
+        SCOPED_TRACE("record " + std::to_string(i) + " " + table[i].traditional);
+        const auto& source = sources.at(table[i].traditional);
+        const auto mandarin = words(recs[i].mandarin);
+        ASSERT_GE(mandarin.size(), source.mainMandarin.size());
+        for (std::size_t k = 0; k < source.mainMandarin.size(); ++k)
+            EXPECT_EQ(mandarin[k], source.mainMandarin[k]) << "kMandarin reading " << k;
+        const auto cantonese = words(recs[i].cantonese);
+        for (const auto& main : source.mainCantonese) {
+            if (std::find(cantonese.begin(), cantonese.end(), main) != cantonese.end()) continue;
+            EXPECT_GT(recs[i].cantonese.size() + 1 + main.size(), 24u)
+                << cp437::toUtf8(main) << " is missing though the field has room";
+            leftOut.push_back(table[i].traditional + " " + main);
+        }
+    }
+    // The readings the field cannot hold, for the record.
+    for (const auto& l : leftOut) std::printf("not stored, field full: %s\n", l.c_str());
+}
+
+// The readings learners and teachers asked for by name.
 TEST(DataSetReadings, KnownReadingsStandAsWritten) {
     const auto table = lessonTable();
     const auto recs = records(dataFile("TESSAVIR.DAT"));
@@ -162,10 +209,18 @@ TEST(DataSetReadings, KnownReadingsStandAsWritten) {
         const char* character;
         const char* mandarin;
         const char* cantonese;
-    } cases[] = {{"人", "ren/", "yahn\\"}, {"女", "n\x81v", "neuih/"},
-                 {"五", "wuv", "ngh/"},    {"三", "san-", "saam-"},
-                 {"家", "jia-", "ga-"},    {"中", "zhong- zhong\\", "jung-"},
-                 {"們", "men", "muhn\\"},  {"發", "fa- *fa\\", "faat"}};
+    } cases[] = {{"人", "ren/", "yahn\\ yan/"},
+                 {"女", "n\x81v", "neuih/ neui/"},
+                 {"五", "wuv", "ngh/"},
+                 {"三", "san-", "saam-"},
+                 {"家", "jia-", "ga-"},
+                 {"中", "zhong- zhong\\", "jung- jung"},
+                 {"們", "men", "muhn\\"},
+                 {"子", "zi ziv", "ji/"},
+                 {"行", "xing/ hang/", "haahng\\ hahng\\ hohng\\"},
+                 {"看", "kan\\ kan-", "hon hon-"},
+                 {"什", "shen/ shi/", "sahm sahp jaahp"},
+                 {"裡", "liv", "leuih/ *leih/"}};
     for (const auto& c : cases) {
         const int r = recordOf(table, c.character);
         ASSERT_GE(r, 0) << c.character;

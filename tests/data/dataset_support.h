@@ -39,7 +39,8 @@ inline std::string pinsPath() {
 inline std::string strokeDataDir() {
     return std::string(HANVELO_SOURCE_DIR) + "/node_modules/hanzi-writer-data";
 }
-inline constexpr const char* kUnihan = "/usr/share/unicode/Unihan_Readings.txt.bz2";
+inline constexpr const char* kUnihanDir = "/usr/share/unicode";
+inline constexpr const char* kJyutping = "/usr/share/rime-data/jyut6ping3.chars.dict.yaml";
 
 inline int32_t int32At(const uint8_t* p) {
     return static_cast<int32_t>(uint32_t{p[0]} | uint32_t{p[1]} << 8 | uint32_t{p[2]} << 16 |
@@ -145,6 +146,37 @@ inline std::vector<std::vector<std::array<double, 2>>> medians(const std::string
             out.back().push_back({p[0].get<double>() / 16.0, (900.0 - p[1].get<double>()) / 16.0});
     }
     return out;
+}
+
+// One run of the traditional stroke file as the builder laid it out (its layout file).
+struct LayoutRun {
+    int first = 0, last = 0;
+    std::string character;  // UTF-8
+    bool pinned = false, lesson = false;
+};
+
+inline std::vector<LayoutRun> layoutRuns() {
+    std::vector<LayoutRun> out;
+    std::ifstream in(std::string(HANVELO_BINARY_DIR) + "/tools/chardata/layout.txt");
+    std::string line;
+    while (std::getline(in, line)) {
+        std::istringstream fields(line);
+        LayoutRun run;
+        std::string kind;
+        fields >> run.first >> run.last >> run.character;
+        std::getline(fields, kind);
+        run.pinned = kind.find("pinned") != std::string::npos;
+        run.lesson = kind.find("lesson") != std::string::npos;
+        out.push_back(run);
+    }
+    return out;
+}
+
+// The run that starts at `record`, or nullptr.
+inline const LayoutRun* runAt(const std::vector<LayoutRun>& runs, int record) {
+    for (const auto& r : runs)
+        if (r.first == record) return &r;
+    return nullptr;
 }
 
 inline int cellIndex(double v) {

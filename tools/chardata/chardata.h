@@ -45,9 +45,10 @@ struct Pin {
 };
 
 constexpr int kLessonSize = 15;
-constexpr int kReadingField = 24;   // characters of a reading field, NUL not counted
-constexpr int kMeaningLength = 40;  // characters of one meaning
-constexpr int kMeaningCount = 9;
+constexpr int kReadingField = 24;    // characters of a reading field, NUL not counted
+constexpr int kMeaningLength = 40;   // characters of one meaning
+constexpr int kMeaningCount = 9;     // slots of the file
+constexpr int kMeaningsShown = 6;    // meanings one form may show: the lists on screen hold six
 constexpr int kMeaningsPacked = 78;  // bytes of the packed meanings, NULs included
 constexpr int kMaxStrokes = 28;
 
@@ -60,8 +61,12 @@ std::string toCodePage(const std::string& text, const std::string& what);
 
 // Readings in the file's notation, "ü" kept as UTF-8.
 struct Readings {
-    std::set<std::string> mandarin;
-    std::set<std::string> cantonese;
+    std::set<std::string>
+        mandarin;  // every reading of kMandarin, kHanyuPinyin, kXHC1983, kHanyuPinlu
+    std::set<std::string> cantonese;         // kCantonese
+    std::vector<std::string> mainMandarin;   // kMandarin, in its order (the commonest first)
+    std::vector<std::string> mainCantonese;  // kCantonese, in its order
+    std::vector<int> totalStrokes;           // kTotalStrokes (simplified count first when two)
 };
 
 // Tone-marked Pinyin ("zhōng", "nǚ") to the file's notation ("zhong-", "nüv").
@@ -73,8 +78,10 @@ class Unihan {
   public:
     // Reads the bzip2-compressed Unihan_Readings.txt, keeping the wanted characters only.
     Unihan(const std::string& bz2Path, const std::set<char32_t>& wanted);
+    // Adds kTotalStrokes from the bzip2-compressed Unihan_IRGSources.txt.
+    void readStrokeCounts(const std::string& bz2Path, const std::set<char32_t>& wanted);
     const Readings& readings(char32_t c) const;
-    // The kept source lines (kMandarin, kHanyuPinyin, kXHC1983, kCantonese), sorted.
+    // The kept source lines (kMandarin, kHanyuPinyin, kXHC1983, kHanyuPinlu, kCantonese), sorted.
     std::vector<std::string> sourceLines() const;
 
   private:
@@ -82,9 +89,44 @@ class Unihan {
     std::set<std::string> lines_;
 };
 
-// Checks every reading of the table against Unihan: plain readings belong to the traditional
-// form, readings marked "*" to the simplified one.
-void checkReadings(const std::vector<Entry>& entries, const Unihan& unihan);
+// The Cantonese character dictionary of rime-data-jyut6ping3 (jyut6ping3.chars.dict.yaml):
+// one line per character and Jyutping reading, with an optional weight in percent. A reading
+// without a weight is the character's usual one; the weights rank the others.
+class JyutpingDictionary {
+  public:
+    struct Reading {
+        std::string yale;  // in the file's notation
+        double weight;     // percent; 100 for a reading without a weight
+    };
+    JyutpingDictionary(const std::string& path, const std::set<char32_t>& wanted);
+    // The readings of c, commonest first (file order among equal weights).
+    const std::vector<Reading>& readings(char32_t c) const;
+    // A reading a learner meets every day: no weight, or a weight of at least 5 %.
+    static bool common(const Reading& r) { return r.weight >= kCommonWeight; }
+    std::vector<std::string> sourceLines() const;  // the kept lines, sorted
+
+    static constexpr double kCommonWeight = 5;
+
+  private:
+    std::map<char32_t, std::vector<Reading>> readings_;
+    std::set<std::string> lines_;
+};
+
+// A common reading that the 24 characters or 5 readings of its field could not hold.
+struct LeftOutReading {
+    char32_t character;
+    std::string field;  // "mandarin" or "cantonese"
+    std::string reading;
+};
+
+// Checks every reading of the table against its sources, both ways. Every stored reading is
+// one that Unihan (or, for Cantonese, the Jyutping dictionary) gives for its form: plain
+// readings belong to the traditional form, readings marked "*" to the simplified one. Every
+// main reading is stored: Unihan's kMandarin readings in their order, Unihan's kCantonese and
+// the dictionary's common readings, unless the field cannot hold one more (those are
+// returned). Throws naming the record, the character and the reading.
+std::vector<LeftOutReading> checkReadings(const std::vector<Entry>& entries, const Unihan& unihan,
+                                          const JyutpingDictionary& jyutping);
 
 struct CellPoint {
     double x = 0, y = 0;  // cell units: x to the right, y downward, 0 ... 64
@@ -139,8 +181,16 @@ struct Run {
 std::vector<Run> layoutTraditional(const std::vector<Entry>& entries, const std::vector<Pin>& pins,
                                    StrokeData& strokes);
 
-// Both forms of every record are in the stroke data, with at most 28 strokes.
-void checkStrokeData(const std::vector<Entry>& entries, StrokeData& strokes);
+// Both forms of every record are in the stroke data, with at most 28 strokes, as many as
+// Unihan's kTotalStrokes gives (or a reviewed counting convention explains the difference),
+// and two forms with different code points differ visibly.
+void checkStrokeData(const std::vector<Entry>& entries, StrokeData& strokes, const Unihan& unihan);
+// Throws naming `what` when `drawn` is neither Unihan's count for c nor a reviewed convention.
+void checkStrokeCount(const std::string& what, char32_t c, int drawn, const Unihan& unihan);
+// Two glyphs differ visibly: other stroke counts, or at least kVisibleDifferencePercent of
+// their inked cells without ink of the other within a cell.
+constexpr int kVisibleDifferencePercent = 3;
+bool differVisibly(const Glyph& a, const Glyph& b);
 
 // The three files in memory.
 struct DataSet {

@@ -167,7 +167,66 @@ std::vector<Run> layoutTraditional(const std::vector<Entry>& entries, const std:
     return runs;
 }
 
-void checkStrokeData(const std::vector<Entry>& entries, StrokeData& strokes) {
+namespace {
+
+// Where the stroke data draws a character with another count than Unihan's kTotalStrokes and
+// the difference is a counting convention, not a wrong drawing. Reviewed one by one.
+struct CountingConvention {
+    char32_t character;
+    int drawn, unihan;
+    const char* reason;
+};
+constexpr CountingConvention kCountingConventions[] = {
+    {U'歡', 22, 21, "the grass radical on top written with four strokes, counted with three"},
+};
+
+// The cells of all strokes of a character.
+std::array<uint8_t, 512> wholeBitmap(const Glyph& glyph) {
+    std::array<uint8_t, 512> all{};
+    for (const auto& stroke : glyph.strokes)
+        for (std::size_t k = 0; k < all.size(); ++k) all[k] |= stroke.bitmap[k];
+    return all;
+}
+
+}  // namespace
+
+void checkStrokeCount(const std::string& what, char32_t c, int drawn, const Unihan& unihan) {
+    const auto& counts = unihan.readings(c).totalStrokes;
+    if (counts.empty() || std::find(counts.begin(), counts.end(), drawn) != counts.end()) return;
+    for (const auto& convention : kCountingConventions) {
+        if (convention.character == c && convention.drawn == drawn &&
+            std::find(counts.begin(), counts.end(), convention.unihan) != counts.end())
+            return;
+    }
+    std::string given;
+    for (int n : counts) given += (given.empty() ? "" : " or ") + std::to_string(n);
+    throw BuildError(what + ": " + utf8(c) + " is drawn with " + std::to_string(drawn) +
+                     " strokes, Unihan kTotalStrokes gives " + given);
+}
+
+bool differVisibly(const Glyph& a, const Glyph& b) {
+    if (a.strokes.size() != b.strokes.size()) return true;
+    const auto x = wholeBitmap(a), y = wholeBitmap(b);
+    // A cell of one picture counts as different when the other has no ink within a cell of
+    // it: glyphs drawn alike differ only by such small shifts along their edges.
+    auto near = [](const std::array<uint8_t, 512>& bitmap, int cx, int cy) {
+        for (int dy = -1; dy <= 1; ++dy)
+            for (int dx = -1; dx <= 1; ++dx)
+                if (bitmapCell(bitmap, cx + dx, cy + dy)) return true;
+        return false;
+    };
+    int ink = 0, differing = 0;
+    for (int cy = 0; cy < 64; ++cy) {
+        for (int cx = 0; cx < 64; ++cx) {
+            const bool inX = bitmapCell(x, cx, cy), inY = bitmapCell(y, cx, cy);
+            if (inX || inY) ++ink;
+            if ((inX && !near(y, cx, cy)) || (inY && !near(x, cx, cy))) ++differing;
+        }
+    }
+    return differing * 100 >= ink * kVisibleDifferencePercent;
+}
+
+void checkStrokeData(const std::vector<Entry>& entries, StrokeData& strokes, const Unihan& unihan) {
     for (const auto& e : entries) {
         for (const char32_t c : {e.traditional, e.simplified}) {
             if (c == 0) continue;
@@ -175,11 +234,18 @@ void checkStrokeData(const std::vector<Entry>& entries, StrokeData& strokes) {
             if (!strokes.has(c))
                 throw BuildError(where(e) + ", " + field + ": " + utf8(c) +
                                  " is not in the stroke data");
-            if (strokes.strokeCount(c) > kMaxStrokes) {
-                throw BuildError(where(e) + ", " + field + ": " +
-                                 std::to_string(strokes.strokeCount(c)) + " strokes, at most " +
-                                 std::to_string(kMaxStrokes));
+            const int count = strokes.strokeCount(c);
+            if (count > kMaxStrokes) {
+                throw BuildError(where(e) + ", " + field + ": " + std::to_string(count) +
+                                 " strokes, at most " + std::to_string(kMaxStrokes));
             }
+            checkStrokeCount(where(e) + ", " + field, c, count, unihan);
+        }
+        if (e.simplified &&
+            !differVisibly(strokes.glyph(e.traditional), strokes.glyph(e.simplified))) {
+            throw BuildError(where(e) + ", simplified: " + utf8(e.simplified) +
+                             " is drawn like the traditional form " + utf8(e.traditional) +
+                             " in the stroke data");
         }
     }
 }

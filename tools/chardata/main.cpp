@@ -1,11 +1,15 @@
 // hanvelo_chardata: builds TESSAVIR.DAT, TESSAVIR.CHR and TESSAVIR.SIM.
 //
-//   hanvelo_chardata --lessons FILE --pins FILE --strokes DIR --unihan FILE --out DIR
-//                    [--readings FILE] [--review DIR] [--layout]
+//   hanvelo_chardata --lessons FILE --pins FILE --strokes DIR --unihan DIR --jyutping FILE
+//                    --out DIR [--readings FILE] [--review DIR] [--layout FILE]
 //
-// --readings writes the Unihan lines the readings were checked against (for the tests),
-// --review writes the contact sheets and the introduction pictures as PNG, --layout prints
-// which character occupies which records of the traditional stroke file.
+// --unihan names the folder of Debian's Unihan files (Unihan_Readings.txt.bz2,
+// Unihan_IRGSources.txt.bz2), --jyutping the character dictionary of rime-data-jyut6ping3.
+//
+// --readings writes the source lines the readings were checked against (for the tests),
+// --review writes the contact sheets and the introduction pictures as PNG, --layout writes
+// which character occupies which records of the traditional stroke file (first record, last
+// record, character, "pinned", "lesson" or "filler"; tab-separated).
 //
 // The files are written under temporary names and renamed once all three are complete; on any
 // error the message names the record, the character and the field, no data file is left in the
@@ -44,19 +48,16 @@ void removeOutputs(const fs::path& out) {
 
 int main(int argc, char** argv) {
     std::map<std::string, std::string> options;
-    bool printLayout = false;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
-        if (arg == "--layout") {
-            printLayout = true;
-        } else if (arg.rfind("--", 0) == 0 && i + 1 < argc) {
+        if (arg.rfind("--", 0) == 0 && i + 1 < argc) {
             options[arg.substr(2)] = argv[++i];
         } else {
             std::cerr << "hanvelo_chardata: unexpected argument " << arg << "\n";
             return 2;
         }
     }
-    for (const char* required : {"lessons", "pins", "strokes", "unihan", "out"}) {
+    for (const char* required : {"lessons", "pins", "strokes", "unihan", "jyutping", "out"}) {
         if (!options.count(required)) {
             std::cerr << "hanvelo_chardata: --" << required << " missing\n";
             return 2;
@@ -71,14 +72,17 @@ int main(int argc, char** argv) {
         const auto entries = readLessonTable(options["lessons"]);
         const auto pins = readPins(options["pins"]);
         StrokeData strokes(options["strokes"]);
-        checkStrokeData(entries, strokes);
         std::set<char32_t> wanted;
         for (const auto& e : entries) {
             wanted.insert(e.traditional);
             if (e.simplified) wanted.insert(e.simplified);
         }
-        const Unihan unihan(options["unihan"], wanted);
-        checkReadings(entries, unihan);
+        for (const auto& p : pins) wanted.insert(p.character);
+        Unihan unihan(options["unihan"] + "/Unihan_Readings.txt.bz2", wanted);
+        unihan.readStrokeCounts(options["unihan"] + "/Unihan_IRGSources.txt.bz2", wanted);
+        const JyutpingDictionary jyutping(options["jyutping"], wanted);
+        checkStrokeData(entries, strokes, unihan);
+        const auto leftOut = checkReadings(entries, unihan, jyutping);
         const DataSet set = buildDataSet(entries, pins, strokes);
 
         fs::create_directories(out);
@@ -89,6 +93,7 @@ int main(int argc, char** argv) {
         if (options.count("readings")) {
             std::ofstream lines(options["readings"], std::ios::trunc);
             for (const auto& line : unihan.sourceLines()) lines << line << "\n";
+            for (const auto& line : jyutping.sourceLines()) lines << "jyutping\t" << line << "\n";
             if (!lines) throw BuildError(options["readings"] + ": cannot be written");
         }
         if (options.count("review")) {
@@ -98,12 +103,18 @@ int main(int argc, char** argv) {
         }
         for (const char* name : kFileNames)
             fs::rename(out / (std::string(name) + ".tmp"), out / name);
-        if (printLayout) {
+        for (const auto& r : leftOut) {
+            std::cout << "not stored, the " << r.field << " field of " << utf8(r.character)
+                      << " is full: " << r.reading << "\n";
+        }
+        if (options.count("layout")) {
+            std::ofstream layout(options["layout"], std::ios::trunc);
             for (const auto& run : set.traditionalRuns) {
-                std::cout << run.record << "\t" << run.record + run.strokes - 1 << "\t"
-                          << utf8(run.character) << "\t" << (run.pinned ? "pinned " : "")
-                          << (run.lesson ? "lesson" : "filler") << "\n";
+                layout << run.record << "\t" << run.record + run.strokes - 1 << "\t"
+                       << utf8(run.character) << "\t" << (run.pinned ? "pinned " : "")
+                       << (run.lesson ? "lesson" : "filler") << "\n";
             }
+            if (!layout) throw BuildError(options["layout"] + ": cannot be written");
         }
     } catch (const std::exception& e) {
         removeOutputs(out);

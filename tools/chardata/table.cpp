@@ -135,9 +135,11 @@ std::vector<std::string> readMeanings(const std::string& field, const std::strin
         }
         packed += length + 1;
     }
-    if (meanings.size() > kMeaningCount) {
-        throw BuildError(what + ": " + std::to_string(meanings.size()) + " meanings, at most " +
-                         std::to_string(kMeaningCount));
+    // The simplified form shows every meaning, the traditional form the plain ones.
+    if (meanings.size() > kMeaningsShown) {
+        throw BuildError(what + ": " + std::to_string(meanings.size()) +
+                         " meanings shown for the simplified form, at most " +
+                         std::to_string(kMeaningsShown));
     }
     if (packed > kMeaningsPacked) {
         throw BuildError(what + ": packed into " + std::to_string(packed) + " bytes, at most " +
@@ -193,8 +195,20 @@ std::vector<Entry> readLessonTable(const std::string& path) {
             throw BuildError(who + ", simplified: " + utf8(shown) + " is also the form of record " +
                              std::to_string(it->second));
         }
-        if (auto [it, fresh] = meaningLists.emplace(columns[4], entry.record); !fresh) {
-            throw BuildError(who + ", meanings: same list as record " + std::to_string(it->second));
+        // Neither form may show the same list as another record's form: the meaning exercise
+        // would offer two right answers.
+        std::string plainList;
+        for (const auto& m : entry.meanings)
+            if (m[0] != '*') plainList += (plainList.empty() ? "" : "|") + m;
+        for (const auto& [list, form] :
+             {std::pair{plainList, "traditional"}, std::pair{columns[4], "simplified"}}) {
+            if (list.empty()) continue;
+            if (auto [it, fresh] = meaningLists.emplace(list, entry.record);
+                !fresh && it->second != entry.record) {
+                throw BuildError(who + ", meanings: the " + form +
+                                 " form shows the same list as record " +
+                                 std::to_string(it->second));
+            }
         }
         entries.push_back(std::move(entry));
     }

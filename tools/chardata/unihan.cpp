@@ -3,7 +3,10 @@
 // as a mark character after the syllable, Cantonese as Yale converted from Jyutping.
 #include <bzlib.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <fstream>
 #include <memory>
 #include <sstream>
 
@@ -89,6 +92,8 @@ std::vector<std::string> syllables(const std::string& value) {
     while (words >> word) {
         const auto colon = word.find(':');
         if (colon != std::string::npos) word = word.substr(colon + 1);
+        const auto count = word.find('(');  // kHanyuPinlu: "guò(5174)"
+        if (count != std::string::npos) word.erase(count);
         std::istringstream parts(word);
         std::string part;
         while (std::getline(parts, part, ',')) {
@@ -177,7 +182,11 @@ std::string jyutpingToYale(const std::string& syllable) {
     return yale + kYaleMarks[tone];
 }
 
-Unihan::Unihan(const std::string& bz2Path, const std::set<char32_t>& wanted) {
+namespace {
+
+// Calls f(code point, field, value) for every line of a Unihan file about a wanted character.
+template <typename F>
+void forEachLine(const std::string& bz2Path, const std::set<char32_t>& wanted, F f) {
     std::istringstream text(readBzip2(bz2Path));
     std::string line;
     while (std::getline(text, line)) {
@@ -187,24 +196,93 @@ Unihan::Unihan(const std::string& bz2Path, const std::set<char32_t>& wanted) {
         if (tab1 == std::string::npos || tab2 == std::string::npos) continue;
         const auto c = static_cast<char32_t>(std::stoul(line.substr(2, tab1 - 2), nullptr, 16));
         if (!wanted.count(c)) continue;
-        const std::string field = line.substr(tab1 + 1, tab2 - tab1 - 1);
-        const std::string value = line.substr(tab2 + 1);
-        auto& r = readings_[c];
-        if (field == "kMandarin" || field == "kHanyuPinyin" || field == "kXHC1983") {
-            for (const auto& s : syllables(value)) {
-                const auto converted = pinyinToFile(s);
-                if (!converted.empty()) r.mandarin.insert(converted);
-            }
-        } else if (field == "kCantonese") {
-            for (const auto& s : syllables(value)) {
-                const auto converted = jyutpingToYale(s);
-                if (!converted.empty()) r.cantonese.insert(converted);
-            }
-        } else {
+        f(c, line.substr(tab1 + 1, tab2 - tab1 - 1), line.substr(tab2 + 1), line);
+    }
+}
+
+}  // namespace
+
+Unihan::Unihan(const std::string& bz2Path, const std::set<char32_t>& wanted) {
+    forEachLine(bz2Path, wanted,
+                [&](char32_t c, const std::string& field, const std::string& value,
+                    const std::string& line) {
+                    auto& r = readings_[c];
+                    if (field == "kMandarin" || field == "kHanyuPinyin" || field == "kXHC1983" ||
+                        field == "kHanyuPinlu") {
+                        for (const auto& s : syllables(value)) {
+                            const auto converted = pinyinToFile(s);
+                            if (converted.empty()) continue;
+                            r.mandarin.insert(converted);
+                            if (field == "kMandarin") r.mainMandarin.push_back(converted);
+                        }
+                    } else if (field == "kCantonese") {
+                        for (const auto& s : syllables(value)) {
+                            const auto converted = jyutpingToYale(s);
+                            if (converted.empty()) continue;
+                            r.cantonese.insert(converted);
+                            r.mainCantonese.push_back(converted);
+                        }
+                    } else {
+                        return;
+                    }
+                    lines_.insert(line);
+                });
+}
+
+void Unihan::readStrokeCounts(const std::string& bz2Path, const std::set<char32_t>& wanted) {
+    forEachLine(
+        bz2Path, wanted,
+        [&](char32_t c, const std::string& field, const std::string& value, const std::string&) {
+            if (field != "kTotalStrokes") return;
+            std::istringstream counts(value);
+            int n = 0;
+            while (counts >> n) readings_[c].totalStrokes.push_back(n);
+        });
+}
+
+JyutpingDictionary::JyutpingDictionary(const std::string& path, const std::set<char32_t>& wanted) {
+    std::ifstream in(path);
+    if (!in) throw BuildError(path + ": cannot be read (Debian package rime-data-jyut6ping3)");
+    std::string line;
+    bool body = false;
+    while (std::getline(in, line)) {
+        if (!body) {
+            body = line == "...";  // the YAML header ends here
             continue;
         }
+        if (line.empty() || line[0] == '#') continue;
+        std::istringstream fields(line);
+        std::string character, jyutping, weight;
+        std::getline(fields, character, '\t');
+        std::getline(fields, jyutping, '\t');
+        std::getline(fields, weight, '\t');
+        const char32_t c = singleCharacter(character);
+        if (c == 0 || !wanted.count(c)) continue;
+        const std::string yale = jyutpingToYale(jyutping);
+        if (yale.empty()) continue;
+        double percent = 100;
+        if (!weight.empty()) {
+            if (weight.back() != '%') continue;
+            percent = std::strtod(weight.c_str(), nullptr);
+        }
+        readings_[c].push_back({yale, percent});
         lines_.insert(line);
     }
+    if (!body) throw BuildError(path + ": no dictionary body after the header");
+    for (auto& [c, list] : readings_) {
+        std::stable_sort(list.begin(), list.end(),
+                         [](const Reading& a, const Reading& b) { return a.weight > b.weight; });
+    }
+}
+
+const std::vector<JyutpingDictionary::Reading>& JyutpingDictionary::readings(char32_t c) const {
+    static const std::vector<Reading> none;
+    const auto it = readings_.find(c);
+    return it == readings_.end() ? none : it->second;
+}
+
+std::vector<std::string> JyutpingDictionary::sourceLines() const {
+    return {lines_.begin(), lines_.end()};
 }
 
 const Readings& Unihan::readings(char32_t c) const {
@@ -217,36 +295,114 @@ std::vector<std::string> Unihan::sourceLines() const {
     return {lines_.begin(), lines_.end()};
 }
 
-void checkReadings(const std::vector<Entry>& entries, const Unihan& unihan) {
-    auto join = [](const std::set<std::string>& s) {
-        std::string out;
-        for (const auto& r : s) out += (out.empty() ? "" : " ") + r;
-        return out.empty() ? std::string("none") : out;
-    };
+namespace {
+
+std::string joined(const std::vector<std::string>& readings) {
+    std::string out;
+    for (const auto& r : readings) out += (out.empty() ? "" : " ") + r;
+    return out;
+}
+
+std::string joined(const std::set<std::string>& readings) {
+    const std::string out = joined(std::vector<std::string>(readings.begin(), readings.end()));
+    return out.empty() ? "none" : out;
+}
+
+// Length in the file: ü is one byte there.
+std::size_t fileLength(const std::string& reading) {
+    return toCodePage(reading, "reading").size();
+}
+
+}  // namespace
+
+std::vector<LeftOutReading> checkReadings(const std::vector<Entry>& entries, const Unihan& unihan,
+                                          const JyutpingDictionary& jyutping) {
+    std::vector<LeftOutReading> leftOut;
     for (const auto& entry : entries) {
         for (const bool cantonese : {false, true}) {
             const auto& list = cantonese ? entry.cantonese : entry.mandarin;
-            std::set<std::string> seen;
-            for (const auto& reading : list) {
-                const bool starred = reading[0] == '*';
-                const std::string syllable = starred ? reading.substr(1) : reading;
-                const char32_t c =
-                    starred && entry.simplified ? entry.simplified : entry.traditional;
-                const auto& given =
+            const std::string field = cantonese ? "cantonese" : "mandarin";
+            auto givenFor = [&](char32_t c) {
+                std::set<std::string> given =
                     cantonese ? unihan.readings(c).cantonese : unihan.readings(c).mandarin;
-                const std::string field = cantonese ? "cantonese" : "mandarin";
-                if (!seen.insert(syllable).second) {
+                if (cantonese)
+                    for (const auto& r : jyutping.readings(c)) given.insert(r.yale);
+                return given;
+            };
+            // Every stored reading is in a source.
+            std::set<std::string> plain, starred;
+            for (const auto& reading : list) {
+                const bool star = reading[0] == '*';
+                const std::string syllable = star ? reading.substr(1) : reading;
+                const char32_t c = star && entry.simplified ? entry.simplified : entry.traditional;
+                if (!(star ? starred : plain).insert(syllable).second) {
                     throw BuildError(where(entry) + ", " + field + ": \"" + reading +
                                      "\" written twice");
                 }
+                const auto given = givenFor(c);
                 if (!given.count(syllable)) {
-                    throw BuildError(where(entry) + ", " + field + ": \"" + reading +
-                                     "\" is not a reading Unihan gives for " + utf8(c) +
-                                     " (Unihan: " + join(given) + ")");
+                    throw BuildError(
+                        where(entry) + ", " + field + ": \"" + reading + "\" is not a reading " +
+                        (cantonese ? "Unihan or the Jyutping dictionary gives" : "Unihan gives") +
+                        " for " + utf8(c) + " (sources: " + joined(given) + ")");
+                }
+            }
+            // Every main reading is stored: the traditional form's as plain readings, the
+            // simplified form's as plain or starred ones.
+            std::size_t length = joined(list).empty() ? 0 : fileLength(joined(list));
+            std::size_t count = list.size();
+            for (const char32_t c : {entry.traditional, entry.simplified}) {
+                if (c == 0) continue;
+                const bool own = c == entry.traditional;
+                std::vector<std::string> main =
+                    cantonese ? unihan.readings(c).mainCantonese : unihan.readings(c).mainMandarin;
+                // The dictionary describes traditional text: its readings of a simplified form
+                // are those of the old character of that shape (听 "yahn/"), not of the word
+                // the simplified form writes, so only Unihan speaks for simplified forms.
+                if (cantonese && own) {
+                    for (const auto& r : jyutping.readings(c))
+                        if (JyutpingDictionary::common(r)) main.push_back(r.yale);
+                }
+                std::vector<std::string> missing;
+                for (const auto& m : main) {
+                    const bool stored = plain.count(m) || (!own && starred.count(m));
+                    if (stored || std::find(missing.begin(), missing.end(), m) != missing.end())
+                        continue;
+                    missing.push_back(m);
+                }
+                for (const auto& m : missing) {
+                    const std::size_t needed = fileLength(m) + (own ? 0 : 1) + (length ? 1 : 0);
+                    if (length + needed <= static_cast<std::size_t>(kReadingField) && count < 5) {
+                        throw BuildError(where(entry) + ", " + field + ": main reading \"" + m +
+                                         "\" of " + utf8(c) + " is missing (" +
+                                         (cantonese ? "Unihan kCantonese or common in the "
+                                                      "Jyutping dictionary"
+                                                    : "Unihan kMandarin") +
+                                         ")");
+                    }
+                    leftOut.push_back({c, field, m});
+                }
+            }
+            // kMandarin's readings keep its order: the commonest comes first.
+            if (!cantonese) {
+                const auto& main = unihan.readings(entry.traditional).mainMandarin;
+                std::vector<std::string> storedOrder;
+                for (const auto& r : list)
+                    if (r[0] != '*' && std::find(main.begin(), main.end(), r) != main.end())
+                        storedOrder.push_back(r);
+                std::vector<std::string> expected;
+                for (const auto& m : main)
+                    if (plain.count(m)) expected.push_back(m);
+                if (storedOrder != expected || (!main.empty() && list[0] != main[0])) {
+                    throw BuildError(where(entry) + ", mandarin: \"" + joined(list) +
+                                     "\" does not start with Unihan's kMandarin readings in "
+                                     "their order (\"" +
+                                     joined(main) + "\")");
                 }
             }
         }
     }
+    return leftOut;
 }
 
 }  // namespace chardata
