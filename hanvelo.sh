@@ -10,6 +10,9 @@
 #   ./hanvelo.sh gallery install what is missing, build, render every screen to build/gallery/
 #   ./hanvelo.sh web     install what the browser build needs, build the web page into
 #                        build-web/site/ and serve it on http://127.0.0.1:8000/
+#   ./hanvelo.sh fuzz [SECONDS]  build the fuzz targets (clang 14) into build-fuzz/ and run each
+#                        for SECONDS (default 60), four at a time; what they find stays in
+#                        build-fuzz/tests/fuzz/found/, a failing input in build-fuzz/tests/fuzz/
 #
 # Settings: HANVELO_BUILD_DIR (default build), HANVELO_SANITIZE_BUILD_DIR (default
 # build-sanitize), HANVELO_WEB_BUILD_DIR (default build-web), HANVELO_JOBS (parallel compile
@@ -21,6 +24,7 @@ build=${HANVELO_BUILD_DIR:-build}
 sanitize_build=${HANVELO_SANITIZE_BUILD_DIR:-build-sanitize}
 jobs=${HANVELO_JOBS:-4}
 web_build=${HANVELO_WEB_BUILD_DIR:-build-web}
+fuzz_build=${HANVELO_FUZZ_BUILD_DIR:-build-fuzz}
 
 # Debian 12 packages, for a minimal system (debootstrap --variant=minbase) upwards.
 # Building and running: compiler and build tools, the libraries, the font, Unihan and Jyutping
@@ -38,6 +42,9 @@ test_packages=(libgtest-dev libbenchmark-dev xvfb xauth xfonts-base xdotool x11-
 # python3 to serve the page; the browser tests drive Debian's chromium.
 web_packages=(emscripten python3)
 
+# The fuzz targets: clang 14 with libFuzzer and the sanitizer runtimes.
+fuzz_packages=(clang-14 libclang-rt-14-dev)
+
 usage() {
     cat >&2 <<'EOF'
 usage: ./hanvelo.sh [N]      install what running needs, build, start the tutor
@@ -45,6 +52,7 @@ usage: ./hanvelo.sh [N]      install what running needs, build, start the tutor
        ./hanvelo.sh test     install and build everything, run the whole test suite
        ./hanvelo.sh gallery  build and render every screen to build/gallery/
        ./hanvelo.sh web      build the web page and serve it on http://127.0.0.1:8000/
+       ./hanvelo.sh fuzz [SECONDS]  build the fuzz targets and run each for SECONDS (60)
 EOF
     exit 2
 }
@@ -121,6 +129,15 @@ build_web() {
     cmake --build "$web_build" -j "$jobs"
 }
 
+# build_fuzz: the fuzz targets in $fuzz_build, instrumented by clang 14.
+build_fuzz() {
+    install_packages "${run_packages[@]}" "${fuzz_packages[@]}"
+    install_node_modules
+    configure "$fuzz_build" -DHANVELO_FUZZ=ON -DCMAKE_C_COMPILER=clang-14 \
+        -DCMAKE_CXX_COMPILER=clang++-14 -DHANVELO_BUILD_TESTS=OFF -DHANVELO_BUILD_BENCH=OFF
+    cmake --build "$fuzz_build" -j "$jobs" --target fuzz_targets
+}
+
 run_tests() {
     local status=0
     say "headless tests"
@@ -134,6 +151,8 @@ run_tests() {
     configure "$sanitize_build" -DHANVELO_SANITIZE=ON -DHANVELO_BUILD_BENCH=OFF
     cmake --build "$sanitize_build" -j "$jobs"
     ctest --test-dir "$sanitize_build" -L headless --output-on-failure --timeout 300 -j "$jobs" || status=1
+    say "fuzz targets: their seed corpora, then a few seconds of fuzzing each"
+    { build_fuzz && ctest --test-dir "$fuzz_build" -L fuzz --output-on-failure -j "$jobs"; } || status=1
     if [ $status -eq 0 ]; then say "all tests passed"; else say "some tests FAILED"; fi
     return $status
 }
@@ -156,6 +175,29 @@ case "$command" in
         build_web
         say "serving the web page on http://127.0.0.1:8000/ (Ctrl+C ends)"
         exec python3 -m http.server 8000 --bind 127.0.0.1 --directory "$web_build/site"
+        ;;
+    fuzz)
+        [ $# -le 2 ] || usage
+        seconds=${2:-60}
+        [[ "$seconds" =~ ^[0-9]+$ ]] || usage
+        build_fuzz
+        fuzz_dir="$PWD/$fuzz_build/tests/fuzz"
+        say "fuzzing each target for $seconds s"
+        status=0
+        for target in "$fuzz_dir"/fuzz_*; do
+            name=$(basename "$target")
+            name=${name#fuzz_}
+            mkdir -p "$fuzz_dir/found/$name"
+            echo "$target -max_total_time=$seconds -timeout=20 -rss_limit_mb=1024" \
+                "-print_final_stats=1 -artifact_prefix=$fuzz_dir/crash-$name-" \
+                "$fuzz_dir/found/$name $PWD/tests/fuzz/corpus/$name >$fuzz_dir/$name.log 2>&1"
+        done | xargs -P "$jobs" -I{} sh -c '{}' || status=1
+        for log in "$fuzz_dir"/*.log; do
+            printf '%-14s %s\n' "$(basename "$log" .log)" \
+                "$(grep -E '^stat::number_of_executed_units|^SUMMARY|invariant broken' "$log" | tr '\n' ' ')"
+        done
+        [ $status -eq 0 ] || say "a fuzz target FAILED: see $fuzz_dir/*.log and crash-*"
+        exit $status
         ;;
     "" | N | n)
         [ $# -le 1 ] || usage
