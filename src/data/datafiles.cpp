@@ -136,17 +136,17 @@ int readRecord(int32_t index) {
     return readCurrentRecord(index) == kCharacterRecordSize ? 1 : 0;
 }
 
-int loadRecord(int32_t index) {
+RecordLoad loadRecord(int32_t index) {
     // The record is kept when the file cannot be positioned at it: before the start or beyond
     // the end. At the end itself the read delivers nothing and the record is left cleared.
     const int64_t offset = int64_t{index} * kCharacterRecordSize;
     if (characterFile.stream == nullptr || offset < 0 ||
         offset > streamLength(characterFile.stream)) {
-        return 1;
+        return RecordLoad::CannotPosition;
     }
-    if (readCurrentRecord(index) == kCharacterRecordSize) return 0;
+    if (readCurrentRecord(index) == kCharacterRecordSize) return RecordLoad::Read;
     std::fseek(characterFile.stream, 0, SEEK_END);
-    return 2;
+    return RecordLoad::NoWholeRecord;
 }
 
 int32_t characterFileLength() {

@@ -31,7 +31,13 @@ extern MeaningSlots meaningSlots;
 extern StrokeBuffer strokeBuffer;
 
 int readRecord(int32_t index);  // 1 when a whole record was read, else 0 (record cleared)
-int loadRecord(int32_t index);  // 0 read, 1 cannot position, 2 no whole record
+// What loadRecord did, by its old result codes.
+enum class RecordLoad {
+    Read = 0,            // the record is the current one
+    CannotPosition = 1,  // before the start or beyond the end: the current record is kept
+    NoWholeRecord = 2,   // at the end or cut short: the current record is left cleared
+};
+RecordLoad loadRecord(int32_t index);
 int32_t characterFileLength();
 int64_t strokeFileLength(StrokeFile file);  // bytes; 0 when the file is not open
 

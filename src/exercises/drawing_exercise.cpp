@@ -1,6 +1,6 @@
-// Tracing without the stroke-order strip (mode 2: the complete model stands beside the canvas)
-// and writing from memory (mode 3: only the readings and the meanings are shown). Both run the
-// tracing loop of the writing exercises; what differs is drawn here.
+// Tracing without the stroke-order strip (the complete model stands beside the canvas) and
+// writing from memory (only the readings and the meanings are shown). Both run the tracing loop
+// of the writing exercises; what differs is drawn here.
 #include "exercises/drawing_exercise.h"
 
 #include "data/datafiles.h"
@@ -44,8 +44,8 @@ class DrawingScreen : public TracingHooks {
 
 }  // namespace
 
-void runDrawingExercise(int16_t mode) {
-    const bool fromMemory = mode >= 3;
+void runDrawingExercise(DrawingMode mode) {
+    const bool fromMemory = mode == DrawingMode::FromMemory;
     DrawingScreen screen(!fromMemory);
     // From memory the script label moves under the canvas, as there is no model panel.
     const ScriptLabelPlace label =

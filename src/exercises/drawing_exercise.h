@@ -1,6 +1,12 @@
-// Tracing without the stroke-order strip (mode 2) and writing from memory (mode 3).
+// Tracing without the stroke-order strip and writing from memory.
 #pragma once
 
 #include <cstdint>
 
-void runDrawingExercise(int16_t mode);
+// The two writing exercises of the lesson menu, by their menu codes.
+enum class DrawingMode : int16_t {
+    TracingWithoutStrip = 2,  // the complete model stands beside the canvas
+    FromMemory = 3,           // only the readings and the meanings are shown
+};
+
+void runDrawingExercise(DrawingMode mode);

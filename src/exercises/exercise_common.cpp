@@ -10,7 +10,6 @@
 #include "evaluation/accept.h"
 #include "evaluation/capture.h"
 #include "evaluation/compare.h"
-#include "exercises/guided.h"
 #include "input/keys.h"
 #include "input/mouse.h"
 #include "input/tones.h"
@@ -88,6 +87,22 @@ void drawScriptLabel(const ScriptLabelPlace& place) {
         outtextxy(place.simplifiedX, place.y, "vereinfacht");
     }
     setcolor(BLACK);
+}
+
+void stepCharacter(bool forward) {
+    // Worked in 64 bits so that no index near the 32-bit limit can overflow.
+    const int64_t first = lessonFirstRecord;
+    const int64_t count = recordCount;
+    int64_t index = currentRecordIndex;
+    if (forward) {
+        ++index;
+        if (index >= first + kRecordsPerLesson || index >= count) index = first;
+    } else {
+        --index;
+        if (index < first) index = first + kRecordsPerLesson - 1;
+    }
+    if (index >= count) index = count - 1;
+    currentRecordIndex = static_cast<int32_t>(index);
 }
 
 void applyNavigation(const NavigationClicks& clicks, bool& firstPass) {

@@ -90,6 +90,11 @@ struct NavigationClicks {
     bool any() const { return next || previous || script; }
 };
 
+// The navigation rule inside a lesson: one record forward (after the lesson's last record or
+// the file's last one, back to the lesson's first) or back (before the first, to the lesson's
+// fifteenth, or the file's last record when the file ends earlier).
+void stepCharacter(bool forward);
+
 // Before a (re)load: unless it is the first pass or SCHREIBWEISE was clicked, steps to the next
 // character for NÄCHSTES and to the previous one otherwise; SCHREIBWEISE toggles
 // simplifiedMode. firstPass becomes false.

@@ -1,6 +1,5 @@
 // The guided tracing exercise: the character is written on the canvas with the complete model
-// beside it and every stroke on its own in the stroke-order strip below; and the navigation
-// rule inside a lesson.
+// beside it and every stroke on its own in the stroke-order strip below.
 #include "exercises/guided.h"
 
 #include <algorithm>
@@ -12,22 +11,6 @@
 #include "exercises/stroke_panel.h"
 #include "platform/graphics.h"
 #include "widgets/text.h"
-
-void stepCharacter(bool forward) {
-    // Worked in 64 bits so that no index near the 32-bit limit can overflow.
-    const int64_t first = lessonFirstRecord;
-    const int64_t count = recordCount;
-    int64_t index = currentRecordIndex;
-    if (forward) {
-        ++index;
-        if (index >= first + kRecordsPerLesson || index >= count) index = first;
-    } else {
-        --index;
-        if (index < first) index = first + kRecordsPerLesson - 1;
-    }
-    if (index >= count) index = count - 1;
-    currentRecordIndex = static_cast<int32_t>(index);
-}
 
 namespace {
 

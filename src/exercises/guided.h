@@ -1,5 +1,4 @@
-// The guided tracing exercise, and the navigation rule inside a lesson that every exercise uses.
+// The guided tracing exercise.
 #pragma once
 
 void runGuidedTracing();
-void stepCharacter(bool forward);

@@ -95,8 +95,8 @@ constexpr int kAnswerY = 260;
 
 class PronunciationScreen {
   public:
-    explicit PronunciationScreen(int16_t dialect)
-        : mandarin_(dialect == 4), buttons_(false, true) {}
+    explicit PronunciationScreen(Dialect dialect)
+        : mandarin_(dialect == Dialect::Mandarin), buttons_(false, true) {}
 
     void run();
 
@@ -239,7 +239,7 @@ void PronunciationScreen::drawBothReadings() {
 
 }  // namespace
 
-void runPronunciationExercise(int16_t dialect) {
+void runPronunciationExercise(Dialect dialect) {
     PronunciationScreen screen(dialect);
     screen.run();
 }

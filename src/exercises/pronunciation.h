@@ -1,10 +1,16 @@
-// Typing the Mandarin (dialect 4) or Cantonese (any other value) reading of the character, and
-// the check of a typed answer against the readings of a romanization field.
+// Typing the Mandarin or Cantonese reading of the character, and the check of a typed answer
+// against the readings of a romanization field.
 #pragma once
 
 #include <cstdint>
 
-void runPronunciationExercise(int16_t dialect);
+// The two readings the pronunciation exercise asks for, by their menu codes.
+enum class Dialect : int16_t {
+    Mandarin = 4,   // Pinyin
+    Cantonese = 5,  // Yale
+};
+
+void runPronunciationExercise(Dialect dialect);
 
 constexpr int kAcceptedReadings = 10;
 constexpr int kAcceptedReadingLength = 9;

@@ -134,9 +134,8 @@ void runExerciseMenu(const MenuMetrics& m) {
     Button* const column[] = {&guided, &tracing, &drawing, &mandarin, &cantonese, &meanings, &ende};
 
     bool redraw = true;
-    // Runs an exercise that exists; the menu is drawn afresh when it returns.
-    auto start = [&redraw](bool available, auto&& exercise) {
-        if (!available) return;
+    // Runs an exercise; the menu is drawn afresh when it returns.
+    auto start = [&redraw](auto&& exercise) {
         redraw = true;
         mouseHide();
         exercise();
@@ -173,19 +172,17 @@ void runExerciseMenu(const MenuMetrics& m) {
 
         const MenuActions& actions = menuActions;
         if (guided.isClicked()) {
-            start(true, [] { runGuidedTracing(); });
+            start([] { runGuidedTracing(); });
         } else if (tracing.isClicked()) {
-            start(actions.drawingExercise != nullptr, [&] { actions.drawingExercise(2); });
+            start([&] { actions.drawingExercise(DrawingMode::TracingWithoutStrip); });
         } else if (drawing.isClicked()) {
-            start(actions.drawingExercise != nullptr, [&] { actions.drawingExercise(3); });
+            start([&] { actions.drawingExercise(DrawingMode::FromMemory); });
         } else if (mandarin.isClicked()) {
-            start(actions.pronunciationExercise != nullptr,
-                  [&] { actions.pronunciationExercise(4); });
+            start([&] { actions.pronunciationExercise(Dialect::Mandarin); });
         } else if (cantonese.isClicked()) {
-            start(actions.pronunciationExercise != nullptr,
-                  [&] { actions.pronunciationExercise(5); });
+            start([&] { actions.pronunciationExercise(Dialect::Cantonese); });
         } else if (meanings.isClicked()) {
-            start(actions.meaningExercise != nullptr, [&] { actions.meaningExercise(); });
+            start([&] { actions.meaningExercise(); });
         } else if (toSimplified.isClicked()) {
             toSimplified.hide();
             simplifiedMode = 1;
@@ -197,7 +194,7 @@ void runExerciseMenu(const MenuMetrics& m) {
         } else if (slider.wasChanged()) {
             setMouseSensitivity(mouseSensitivity);
         } else if (replay.isClicked()) {
-            start(actions.exerciseReplay != nullptr, [&] { actions.exerciseReplay(); });
+            start([&] { actions.exerciseReplay(); });
         }
 
         bool leave = ende.isClicked();

@@ -1,15 +1,28 @@
-// The exercises that the lesson menu starts besides the guided tracing. An entry stays empty
-// until its exercise exists; the menu's button then does nothing.
+// The exercises that the lesson menu starts besides the guided tracing.
 #pragma once
 
-#include <cstdint>
+#include "exercises/drawing_exercise.h"
+#include "exercises/pronunciation.h"
 
+// Every entry is set: the table is built whole, and tests put recorders in for the real
+// exercises.
 struct MenuActions {
-    void (*drawingExercise)(int16_t mode) = nullptr;           // buttons 2 and 3: mode 2 or 3
-    void (*pronunciationExercise)(int16_t dialect) = nullptr;  // buttons 4 and 5: dialect 4 or 5
-    void (*meaningExercise)() = nullptr;                       // button 6
-    void (*exerciseReplay)() = nullptr;                        // button 10
+    using DrawingExercise = void (*)(DrawingMode mode);       // buttons 2 and 3
+    using PronunciationExercise = void (*)(Dialect dialect);  // buttons 4 and 5
+    using Exercise = void (*)();                              // buttons 6 and 10
+
+    MenuActions(DrawingExercise drawing, PronunciationExercise pronunciation, Exercise meaning,
+                Exercise replay)
+        : drawingExercise(drawing),
+          pronunciationExercise(pronunciation),
+          meaningExercise(meaning),
+          exerciseReplay(replay) {}
+
+    DrawingExercise drawingExercise;
+    PronunciationExercise pronunciationExercise;
+    Exercise meaningExercise;
+    Exercise exerciseReplay;
 };
 
-// The table the menu calls through (tests may put their own entries in for a while).
+// The table the menu calls through.
 extern MenuActions menuActions;

@@ -22,21 +22,16 @@ void haltWith(const std::string& message) {
     host().consoleWaitKey();
 }
 
-void runIf(void (*screen)()) {
-    if (screen != nullptr) screen();
-}
-
 void mainLoop(const Screens& screens, bool musicOn) {
-    if (screens.title == nullptr) return;
     for (;;) {
         const KeyCode key = screens.title(musicOn);
         if (key == kKeyEsc) return;
         if (key == kKeyOne || key == kKeyF1) {
-            runIf(screens.introduction);
+            screens.introduction();
         } else if (key == kKeyTwo || key == kKeyF2) {
-            runIf(screens.technicalNotes);
+            screens.technicalNotes();
         } else if (key == kKeyEnter) {
-            runIf(screens.lessonMenu);
+            screens.lessonMenu();
         }
     }
 }

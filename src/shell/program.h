@@ -5,13 +5,22 @@
 
 #include "input/keys.h"
 
-// The screens the main loop runs. An entry left empty does nothing when its key is pressed;
-// without a title screen the loop ends at once, as after Esc.
+// The screens the main loop runs. Every entry is set: the table is built whole, and tests put
+// stand-ins in for the real screens.
 struct Screens {
-    KeyCode (*title)(bool musicOn) = nullptr;
-    void (*introduction)() = nullptr;
-    void (*technicalNotes)() = nullptr;
-    void (*lessonMenu)() = nullptr;
+    using Title = KeyCode (*)(bool musicOn);
+    using Screen = void (*)();
+
+    Screens(Title title, Screen introduction, Screen technicalNotes, Screen lessonMenu)
+        : title(title),
+          introduction(introduction),
+          technicalNotes(technicalNotes),
+          lessonMenu(lessonMenu) {}
+
+    Title title;
+    Screen introduction;
+    Screen technicalNotes;
+    Screen lessonMenu;
 };
 
 // The screens of the program.

@@ -6,11 +6,6 @@
 #include "shell/title.h"
 
 const Screens& programScreens() {
-    static const Screens screens{
-        .title = titleScreen,
-        .introduction = showIntroduction,
-        .technicalNotes = showTechnicalNotes,
-        .lessonMenu = runLessonMenu,
-    };
+    static const Screens screens{titleScreen, showIntroduction, showTechnicalNotes, runLessonMenu};
     return screens;
 }

@@ -95,15 +95,15 @@ TEST_F(DataFilesTest, TrailingPartialRecordLandsOverTheStartOfTheClearedRecord) 
 
 TEST_F(DataFilesTest, LoadRecordTellsReadEndAndUnreachablePositionApart) {
     openWith(characterFileBytes(fifteenRecords()));
-    EXPECT_EQ(loadRecord(2), 0);
+    EXPECT_EQ(loadRecord(2), RecordLoad::Read);
     EXPECT_STREQ(currentRecord.mandarin, "r2");
 
-    EXPECT_EQ(loadRecord(16), 1);  // beyond the end: the record is kept
+    EXPECT_EQ(loadRecord(16), RecordLoad::CannotPosition);  // beyond the end: the record is kept
     EXPECT_STREQ(currentRecord.mandarin, "r2");
-    EXPECT_EQ(loadRecord(-1), 1);
+    EXPECT_EQ(loadRecord(-1), RecordLoad::CannotPosition);
     EXPECT_STREQ(currentRecord.mandarin, "r2");
 
-    EXPECT_EQ(loadRecord(15), 2);  // at the end: nothing whole to read
+    EXPECT_EQ(loadRecord(15), RecordLoad::NoWholeRecord);  // at the end: nothing whole to read
     EXPECT_TRUE(isCleared(currentRecord));
     EXPECT_EQ(readRecord(0), 1);  // the file is still usable afterwards
 }

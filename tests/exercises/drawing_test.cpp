@@ -1,7 +1,7 @@
-// Tracing without the stroke-order strip (mode 2) and writing from memory (mode 3): what each
-// mode shows of the character, the readings and meanings in the large font at their fixed
-// places, the script label, the angle warning's place and the lesson number left as it was.
-// On the real data set, and on small data sets where a case needs a character made for it.
+// Tracing without the stroke-order strip and writing from memory: what each mode shows of the
+// character, the readings and meanings in the large font at their fixed places, the script
+// label, the angle warning's place and the lesson number left as it was. On the real data set,
+// and on small data sets where a case needs a character made for it.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -57,7 +57,7 @@ int canvasBlack(const Frame& f) {
 class DrawingTest : public DataSetTest {
   protected:
     // Runs the exercise on record index; the script ends with Esc 100 ms after its last event.
-    void run(int32_t index, int16_t mode) {
+    void run(int32_t index, DrawingMode mode) {
         currentRecordIndex = index;
         host.after(100).key(27);
         runDrawingExercise(mode);
@@ -89,7 +89,7 @@ TEST_F(DrawingTest, FromMemoryNoPictureOfTheCharacterUntilAStrokeIsHelpedOrTrace
         host.drag(tracePath(strokes[1], kCanvasX, kCanvasY)).after(1500).call([&] {
             traced = snapshot();
         });
-        run(index, 3);
+        run(index, DrawingMode::FromMemory);
 
         // Nothing of the character anywhere above the texts: the canvas holds only its grid,
         // no model panel stands beside it.
@@ -105,14 +105,14 @@ TEST_F(DrawingTest, FromMemoryNoPictureOfTheCharacterUntilAStrokeIsHelpedOrTrace
 }
 
 struct ModeCase {
-    int16_t mode;
+    DrawingMode mode;
     bool withModel;
 };
 
 class DrawingModes : public DrawingTest, public ::testing::WithParamInterface<ModeCase> {};
 
-// Below 3 the model panel stands beside the canvas and the script label under it; from 3 on
-// there is no model and the label stands under the canvas.
+// Tracing without the strip has the model panel beside the canvas and the script label under
+// it; from memory there is no model and the label stands under the canvas.
 TEST_P(DrawingModes, ModelPanelAndScriptLabel) {
     const ModeCase& c = GetParam();
     const int32_t index = exercise_test::firstRecordWhere(
@@ -146,9 +146,8 @@ TEST_P(DrawingModes, ModelPanelAndScriptLabel) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, DrawingModes,
-                         ::testing::Values(ModeCase{-7, true}, ModeCase{0, true}, ModeCase{1, true},
-                                           ModeCase{2, true}, ModeCase{3, false},
-                                           ModeCase{4, false}, ModeCase{1000, false}));
+                         ::testing::Values(ModeCase{DrawingMode::TracingWithoutStrip, true},
+                                           ModeCase{DrawingMode::FromMemory, false}));
 
 // Three Mandarin readings stand 24 pixels apart from y = 250 to y = 298; the Cantonese block
 // still starts at y = 345. No stroke-order strip, and the lesson number is the menu's.
@@ -162,7 +161,7 @@ TEST_F(DrawingTest, ThreeReadingsInTheLargeFontAndNoStrip) {
     std::strcpy(lessonNumberText, "007");
     Frame f;
     host.at(300).call([&] { f = snapshot(); });
-    run(index, 2);
+    run(index, DrawingMode::TracingWithoutStrip);
 
     readRecord(index);
     unpackMeanings(currentRecord, meaningSlots);
@@ -215,7 +214,7 @@ TEST_F(DrawingFixtureTest, MeaningListInTheLargeFont) {
         Frame f;
         host.after(300).call([&] { f = snapshot(); }).after(100).key(27);
         currentRecordIndex = c.record;
-        runDrawingExercise(3);
+        runDrawingExercise(DrawingMode::FromMemory);
         readRecord(c.record);
         const Frame want = renderReference([&] { drawLargeTexts(c.shown); });
         EXPECT_EQ(differingPixels(f, want, 300, 240, 639, 479), 0) << c.record;
@@ -243,7 +242,7 @@ TEST_F(DrawingFixtureTest, AngleWarningBesideTheMovedCanvas) {
     host.at(300).drag(cut).after(600).call([&] { during = snapshot(); });
     host.after(1500).call([&] { after = snapshot(); }).after(100).key(27);
     currentRecordIndex = 0;
-    runDrawingExercise(2);
+    runDrawingExercise(DrawingMode::TracingWithoutStrip);
 
     EXPECT_EQ(tones(host), (std::vector<int>{512, 0}));
     EXPECT_EQ(pixelAt(during, 250, 120), YELLOW);

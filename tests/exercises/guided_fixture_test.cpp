@@ -7,6 +7,7 @@
 
 #include "data/datafiles.h"
 #include "data/state.h"
+#include "exercises/exercise_common.h"
 #include "exercises/guided.h"
 #include "exercises/guided_support.h"
 #include "exercises/stroke_panel.h"

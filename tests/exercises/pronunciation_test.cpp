@@ -24,6 +24,8 @@ using namespace guided_test;
 
 namespace {
 
+using enum Dialect;
+
 // ---- Splitting a field and checking an answer ----------------------------------------------
 
 std::vector<std::string> entriesOf(const AcceptedReadings& r) {
@@ -141,20 +143,20 @@ void drawRevealedReadings() {
 class PronunciationTest : public DataSetTest {
   protected:
     // A right answer for record index: its first reading in the dialect.
-    std::string answerFor(int32_t index, int16_t dialect = 4) {
+    std::string answerFor(int32_t index, Dialect dialect = Mandarin) {
         readRecord(index);
-        return readingOf(dialect == 4 ? currentRecord.mandarin : currentRecord.cantonese, 0);
+        return readingOf(dialect == Mandarin ? currentRecord.mandarin : currentRecord.cantonese, 0);
     }
     // Starts the exercise on record index; the script must end it.
-    void run(int32_t index, int16_t dialect = 4) {
+    void run(int32_t index, Dialect dialect = Mandarin) {
         currentRecordIndex = index;
         runPronunciationExercise(dialect);
     }
     // Where the typed answer starts: right after the second prompt line.
-    int answerX(int16_t dialect = 4) const {
+    int answerX(Dialect dialect = Mandarin) const {
         settextstyle(SMALL_FONT, HORIZ_DIR, 6);
-        return 25 + textwidth(dialect == 4 ? "Ideogramms im mandarinischen Dialekt: "
-                                           : "Ideogramms im kantonesischen Dialekt: ");
+        return 25 + textwidth(dialect == Mandarin ? "Ideogramms im mandarinischen Dialekt: "
+                                                  : "Ideogramms im kantonesischen Dialekt: ");
     }
     // What a right answer shows below the question, on a white page.
     Frame praiseReference() const {
@@ -172,7 +174,7 @@ class PronunciationTest : public DataSetTest {
 
 struct TypedCase {
     int32_t record;
-    int16_t dialect;
+    Dialect dialect;
     std::string typed;
     bool right;
 };
@@ -190,20 +192,21 @@ TEST_F(PronunciationTest, TypedAnswersAreJudgedOnTheRealCharacters) {
     std::string capitalised = mandarin;
     capitalised[0] = upper(capitalised.substr(0, 1))[0];
     std::vector<TypedCase> cases{
-        {0, 4, mandarin, true},    {0, 4, upper(mandarin), true},
-        {0, 4, capitalised, true}, {0, 4, mandarin + " ", false},
-        {0, 4, "", false},         {0, 4, cantonese, false},
-        {0, 5, cantonese, true},   {0, 5, upper(cantonese), true},
-        {0, 5, mandarin, false},
+        {0, Mandarin, mandarin, true},    {0, Mandarin, upper(mandarin), true},
+        {0, Mandarin, capitalised, true}, {0, Mandarin, mandarin + " ", false},
+        {0, Mandarin, "", false},         {0, Mandarin, cantonese, false},
+        {0, Cantonese, cantonese, true},  {0, Cantonese, upper(cantonese), true},
+        {0, Cantonese, mandarin, false},
     };
-    if (marked != mandarin) cases.push_back({0, 4, marked, false});
+    if (marked != mandarin) cases.push_back({0, Mandarin, marked, false});
 
     const int32_t nu = exercise_test::firstRecordWhere(
         [](const CharacterRecord& r) { return readingOf(r.mandarin, 0) == "n\x81"; });
     ASSERT_GE(nu, 0) << "no reading n\x81 in the data set";
     for (const char* typed : {"nu", "Nu", "NU", "n\x81", "N\x81"})
-        cases.push_back({nu, 4, typed, true});
-    for (const char* typed : {"N\x9A", "n\x9A", "nu "}) cases.push_back({nu, 4, typed, false});
+        cases.push_back({nu, Mandarin, typed, true});
+    for (const char* typed : {"N\x9A", "n\x9A", "nu "})
+        cases.push_back({nu, Mandarin, typed, false});
 
     const int32_t two = exercise_test::firstRecordWhere([](const CharacterRecord& r) {
         return !readingOf(r.mandarin, 1).empty() && r.mandarin[0] != '*' &&
@@ -213,9 +216,9 @@ TEST_F(PronunciationTest, TypedAnswersAreJudgedOnTheRealCharacters) {
     readRecord(two);
     const std::string first = readingOf(currentRecord.mandarin, 0);
     const std::string second = readingOf(currentRecord.mandarin, 1);
-    cases.push_back({two, 4, first, true});
-    cases.push_back({two, 4, second, true});
-    cases.push_back({two, 4, first + " " + second, false});
+    cases.push_back({two, Mandarin, first, true});
+    cases.push_back({two, Mandarin, second, true});
+    cases.push_back({two, Mandarin, first + " " + second, false});
 
     for (const TypedCase& c : cases) {
         host.clearSpeakerLog();
@@ -355,7 +358,7 @@ TEST_F(PronunciationTest, ScreenShowsTheWholeCharacterItsMeaningsAndTheQuestion)
     std::strcpy(lessonNumberText, "07");  // as the lesson menu left it
     Frame f;
     host.at(300).call([&] { f = snapshot(); }).key(27);
-    run(index, 5);
+    run(index, Cantonese);
 
     readRecord(index);
     const int n = loadCharacterStrokes();

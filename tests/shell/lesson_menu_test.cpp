@@ -78,7 +78,6 @@ class LessonMenuTest : public DataSetTest {
     void SetUp() override {
         DataSetTest::SetUp();
         m = MenuLayout::measure();
-        savedActions = menuActions;
     }
     void TearDown() override {
         menuActions = savedActions;
@@ -87,7 +86,7 @@ class LessonMenuTest : public DataSetTest {
     void click(ScriptedHost::Point p) { host.click(p.first, p.second); }
 
     MenuLayout m;
-    MenuActions savedActions;
+    MenuActions savedActions = menuActions;
 };
 
 TEST_F(LessonMenuTest, LessonThreeStartsAtRecordThirty) {
@@ -256,11 +255,11 @@ TEST_F(LessonMenuTest, SliderAppliesTheNewSpeed) {
 
 // The exercises behind buttons 2 to 6 and 10, replaced by recorders.
 std::vector<std::string> calls;
-void recordDrawing(int16_t mode) {
-    calls.push_back("drawing " + std::to_string(mode));
+void recordDrawing(DrawingMode mode) {
+    calls.push_back("drawing " + std::to_string(static_cast<int>(mode)));
 }
-void recordPronunciation(int16_t dialect) {
-    calls.push_back("pronunciation " + std::to_string(dialect));
+void recordPronunciation(Dialect dialect) {
+    calls.push_back("pronunciation " + std::to_string(static_cast<int>(dialect)));
 }
 void recordMeaning() {
     calls.push_back("meaning");
@@ -272,7 +271,7 @@ void recordReplay() {
 
 TEST_F(LessonMenuTest, ButtonsStartTheirExercisesAndTheMenuIsDrawnAgain) {
     calls.clear();
-    menuActions = {recordDrawing, recordPronunciation, recordMeaning, recordReplay};
+    menuActions = MenuActions{recordDrawing, recordPronunciation, recordMeaning, recordReplay};
     std::vector<ScriptedHost::Point> pointers;
     host.at(100).type("1").key(13).after(300);
     for (int k : {5, 6, 7, 8, 9, 14}) {
@@ -287,18 +286,6 @@ TEST_F(LessonMenuTest, ButtonsStartTheirExercisesAndTheMenuIsDrawnAgain) {
     ASSERT_EQ(pointers.size(), 6u);
     for (int i = 0; i < 5; ++i) EXPECT_EQ(pointers[i], (ScriptedHost::Point{30, 50}));
     EXPECT_EQ(pointers[5], (ScriptedHost::Point{15, 12}));  // over "Ende": not moved
-}
-
-TEST_F(LessonMenuTest, ButtonWithoutItsExerciseDoesNothing) {
-    menuActions = {};
-    Frame before, after;
-    host.at(100).type("1").key(13).after(300).call([&] { before = snapshot(); });
-    click(m.box(5));
-    host.after(100).call([&] { after = snapshot(); });
-    host.call([&] { EXPECT_EQ(host.pointer(), m.box(5)); });  // no redraw placed it
-    host.key(27).after(300).key(27);
-    runLessonMenu();
-    EXPECT_EQ(differingPixels(before, after, 0, 0, 639, 479), 0);
 }
 
 TEST_F(LessonMenuTest, EndeAndEscLeadBackToThePrompt) {

@@ -201,19 +201,6 @@ TEST_F(StartupTest, MainLoopRunsTheScreenOfEachKey) {
     EXPECT_EQ(titleKeys, std::vector<KeyCode>{49});  // nothing after Esc
 }
 
-TEST_F(StartupTest, ScreensNotThereYetDoNothing) {
-    titleKeys = {49, 50, kKeyEnter, kKeyEsc};
-    EXPECT_EQ(run({}, Screens{standInTitle, nullptr, nullptr, nullptr}), 0);
-    EXPECT_EQ(journal, (std::vector<std::string>{"open display", "ratio 8 8", "title", "title",
-                                                 "title", "title", "close display", "ratio 8 16"}));
-}
-
-TEST_F(StartupTest, WithoutATitleScreenTheProgramEndsAsAfterEsc) {
-    EXPECT_EQ(run({}, Screens{}), 0);
-    EXPECT_EQ(journal, (std::vector<std::string>{"open display", "ratio 8 8", "close display",
-                                                 "ratio 8 16"}));
-}
-
 TEST_F(StartupTest, FirstArgumentNSilencesTheTitleMusic) {
     struct Case {
         std::vector<std::string> args;
@@ -664,7 +651,7 @@ TEST_F(StartupTest, ChosenScriptAndSensitivityOutliveTheLessonMenu) {
         setMouseSensitivity(mouseSensitivity);
     };
     titleKeys = {kKeyEnter, 'x', kKeyEsc};
-    EXPECT_EQ(run({}, Screens{standInTitle, nullptr, nullptr, +menu}), 0);
+    EXPECT_EQ(run({}, Screens{standInTitle, standInIntroduction, standInTechnicalNotes, +menu}), 0);
     EXPECT_EQ(simplifiedMode, 1);
     EXPECT_EQ(mouseSensitivity, 9);
 }
@@ -675,7 +662,9 @@ TEST_F(StartupTest, ClosingTheWindowShutsDownFromInsideAScreen) {
         return readKeyCode();
     };
     host.at(3000).closeWindow();
-    EXPECT_THROW(run({}, Screens{+waitingTitle, nullptr, nullptr, nullptr}), WindowClosed);
+    EXPECT_THROW(run({}, Screens{+waitingTitle, standInIntroduction, standInTechnicalNotes,
+                                 standInLessonMenu}),
+                 WindowClosed);
     EXPECT_EQ(journal, (std::vector<std::string>{"open display", "ratio 8 8", "title",
                                                  "close display", "ratio 8 16"}));
     EXPECT_EQ(characterFileLength(), 0);

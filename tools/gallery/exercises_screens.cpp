@@ -13,8 +13,8 @@
 #include "exercises/meaning.h"
 #include "exercises/pronunciation.h"
 // The meaning round is predicted as the scenario tests predict it.
-#include "meaning_rounds.h"
 #include "gallery.h"
+#include "meaning_rounds.h"
 
 namespace {
 
@@ -73,7 +73,7 @@ void renderTracingWithoutStrip(ScriptedHost& host) {
             click(host, kHilfe, 1500);
             shot(host, "drawing-mode2-simplified-two-helped");
         },
-        [] { runDrawingExercise(2); });
+        [] { runDrawingExercise(DrawingMode::TracingWithoutStrip); });
 }
 
 void renderFromMemory(ScriptedHost& host) {
@@ -85,14 +85,14 @@ void renderFromMemory(ScriptedHost& host) {
             click(host, kHilfe, 1500);
             shot(host, "drawing-mode3-two-helped");
         },
-        [] { runDrawingExercise(3); });
+        [] { runDrawingExercise(DrawingMode::FromMemory); });
 }
 
 void renderFromMemorySimplified(ScriptedHost& host) {
     simplifiedMode = 1;
     exerciseOn(
         host, recordWith(1, 1, true), [&] { shot(host, "drawing-mode3-simplified-form"); },
-        [] { runDrawingExercise(3); });
+        [] { runDrawingExercise(DrawingMode::FromMemory); });
 }
 
 // The first reading of the field without its tone mark: a right answer.
@@ -123,7 +123,7 @@ void renderPronunciation(ScriptedHost& host) {
             host.after(100).key(' ').after(300);
             shot(host, "pronunciation-mandarin-next");
         },
-        [] { runPronunciationExercise(4); });
+        [] { runPronunciationExercise(Dialect::Mandarin); });
 }
 
 void renderPronunciationCantonese(ScriptedHost& host) {
@@ -134,7 +134,7 @@ void renderPronunciationCantonese(ScriptedHost& host) {
             click(host, kSchreibweise, 300);
             shot(host, "pronunciation-cantonese-simplified");
         },
-        [] { runPronunciationExercise(5); });
+        [] { runPronunciationExercise(Dialect::Cantonese); });
 }
 
 void renderMeaning(ScriptedHost& host) {
