@@ -406,6 +406,13 @@ bool buildStrokeFont(const std::string& path, const FontStyle& style, StrokeTabl
     std::vector<Glyph> ascii;
     if (!readHershey(path, ascii)) return false;
     for (Glyph& g : ascii) repairMargins(g);
+    // The small letter k leaves two units right of its leg and four left of its stem, so a tone
+    // mark centred on the advance of a reading ending in k ("bak-") stood off the middle of its
+    // ink; its ink moves one unit left within the same advance.
+    if (ascii['k' - 32].defined) {
+        ascii['k' - 32].left += 1;
+        ascii['k' - 32].right += 1;
+    }
     ascii['^' - 32] = caret(style);
     ascii['-' - 32] = hyphen(style);
     // The text cell reaches from a little above the capitals (room for the accents of
