@@ -112,7 +112,7 @@ constexpr TextLine kPage1Text[] = {
     {10, 234, "Sie können sich das Erlernen der Ideogramme erleichtern, indem"_cp},
     {10, 250, "Sie die Reihenfolge beachten, in welcher die einzelnen Striche"_cp},
     {10, 266, "geschrieben werden. Gelegentlich vertreten chinesische Schreiber"_cp},
-    {10, 282, "in dieser Beziehung unterschiedliche Auffassungen, doch gibtes"_cp},
+    {10, 282, "in dieser Beziehung unterschiedliche Auffassungen, doch gibt es"_cp},
     {10, 298, "Jahrhunderte alte Regeln, die in 90% aller Fälle die Strichfolge"_cp},
     {10, 314, "bestimmen."_cp},
     {10, 346, "Die wichtigsten Regeln sind:"_cp},
@@ -217,7 +217,7 @@ constexpr TextLine kCornersText[] = {
     {10, 320, "müssen die Winkel zwischen den Grundstrichen eines zusammen-"_cp},
     {10, 336, "gesetzten Striches klar und deutlich erscheinen. Bis Sie einige"_cp},
     {10, 352, "Übung haben, empfiehlt es sich, KURZE PAUSEN zwischen den"_cp},
-    {10, 368, "Grundstrichen eines zusammengestzten Striches einzulegen."_cp},
+    {10, 368, "Grundstrichen eines zusammengesetzten Striches einzulegen."_cp},
     {10, 384, "Dieses Programm prüft ob die Winkel in Ihren zusammengesetzten"_cp},
     {10, 400, "Strichen an den durch rote Pfeile gekennzeichneten Stellen klar"_cp},
     {10, 416, "und deutlich sind."_cp},
@@ -247,7 +247,7 @@ constexpr Picture kBrushStrokes[] = {
     {15, 420, 105, 737, 3, 0, 0, 2, {{{kRight, 26, 9, kRed}, {kRight, 20, 47, kBlue}}}},
 };
 constexpr TextLine kPlainStrokesText[] = {
-    {10, 181, "Dem Anfänger is NICHT ZU RATEN, diese mit einem Pinsel"_cp},
+    {10, 181, "Dem Anfänger ist NICHT ZU RATEN, diese mit einem Pinsel"_cp},
     {10, 197, "möglichen Verzierungen mit dem Kugelschreiber oder der Maus"_cp},
     {10, 213, "(in diesem Programm) nachzuahmen. Versuche von Schülern,"_cp},
     {10, 229, "Malarbeit mit dem Schreibstift zu imitieren, scheinen oft"_cp},
@@ -260,7 +260,7 @@ constexpr TextLine kPlainStrokesText[] = {
     {10, 357, "wiederholtes Üben erreichen, und durch sorgfältiges"_cp},
     {10, 373, "Vergleichen mit Ideogrammen gelernter Kalligraphen. Denken"_cp},
     {10, 389, "Sie daran, daß Schreiben im Verlauf der chinesischen"_cp},
-    {10, 405, "Geschichte als Kunst angesehen wurde, nicht als blosses Können."_cp},
+    {10, 405, "Geschichte als Kunst angesehen wurde, nicht als bloßes Können."_cp},
 };
 constexpr Section kPage4[] = {
     {kBrushText, kBrushStrokes},

@@ -1,5 +1,5 @@
 // The four pages of technical notes: keeping the mouse clean, a mouse for small children,
-// running under Windows, and printing the screen.
+// running the program in its window, and printing the screen.
 #pragma once
 
 void showTechnicalNotes();
@@ -9,5 +9,5 @@ void showTechnicalNotes();
 void showMouseCarePage(int ox, int oy);
 void drawDirtyRollers(int ox, int oy);
 void showChildrenPage();
-void showWindowsPage();
+void showWindowsPage();  // running the program in its window
 void showScreenPrintPage();

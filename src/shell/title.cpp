@@ -69,10 +69,10 @@ void drawTexts() {
     settextstyle(SMALL_FONT, HORIZ_DIR, 6);
     outTextBold(centredX(version), 222, version);
 
-    outTextBold(kMenuX, 285, "Durch drücken der folgenden Zahlentasten erhalten Sie:"_cp);
+    outTextBold(kMenuX, 285, "Durch Drücken der folgenden Zahlentasten erhalten Sie:"_cp);
     outTextBold(kMenuX, 306, "    1 Anleitungen zum Gebrauch"_cp);
     outTextBold(kMenuX, 327, "    2 Wichtige technische Hinweise"_cp);
-    outTextBold(kMenuX, 390, "Esc: Zurück zum DOS"_cp);
+    outTextBold(kMenuX, 390, "Esc: Programm beenden"_cp);
     outTextBold(kMenuX, 411, "Drücken der Eingabetaste führt zum Beginn der Lektionen"_cp);
 }
 

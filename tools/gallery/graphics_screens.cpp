@@ -132,17 +132,17 @@ void renderLineSheet() {
     outtextxy(320 - textwidth(subtitle) / 2, 215, subtitle);
     settextstyle(SMALL_FONT, HORIZ_DIR, 6);
     centredBold(222, "Version " HANVELO_VERSION);
-    bold(40, 285, "Durch drücken der folgenden Zahlentasten erhalten Sie:"_cp);
+    bold(40, 285, "Durch Drücken der folgenden Zahlentasten erhalten Sie:"_cp);
     bold(40, 306, "    1 Anleitungen zum Gebrauch"_cp);
     bold(40, 327, "    2 Wichtige technische Hinweise"_cp);
-    bold(40, 390, "Esc: Zurück zum DOS"_cp);
+    bold(40, 390, "Esc: Programm beenden"_cp);
     bold(40, 411, "Drücken der Eingabetaste führt zum Beginn der Lektionen"_cp);
     // The longest lines of the information pages, at their left margin, above the title.
     bold(10, 12, "Jahrhunderte alte Regeln, die in 90% aller Fälle die Strichfolge"_cp);
-    bold(10, 28, "die Startmusik unangenehm klingen. Das kann sogar vorkommen wenn"_cp);
-    bold(10, 44, "Geschichte als Kunst angesehen wurde, nicht als blosses Können."_cp);
-    bold(10, 60, "[TYP] spezifiziert den Druckertyp. Für einen Standard-Punktmatrix"_cp);
-    bold(10, 76, "TESSAVIR.PIF geht davon aus, daß das Programm im Unterverzeichnis"_cp);
+    bold(10, 28, "die nächste freie Nummer. Mißlingt das Speichern, ertönt der Warnton."_cp);
+    bold(10, 44, "Geschichte als Kunst angesehen wurde, nicht als bloßes Können."_cp);
+    bold(10, 60, "in dem Ordner, den die Umgebungsvariable HANVELO_PRINT_DIR nennt,"_cp);
+    bold(10, 76, "Programmparameter N gestartet werden: geben Sie dazu im Terminal"_cp);
     // The right limit of the page lines.
     setcolor(LIGHTBLUE);
     line(633, 8, 633, 92);
