@@ -65,6 +65,19 @@ const std::array<SweepTable, 5> kSweeps = {
     buildSweep(SweepOrder::DownRight), buildSweep(SweepOrder::DownLeft),
     buildSweep(SweepOrder::Rows)};
 
+// The eight smoothing runs around a cell: an edge with the empty side across (acrossX, acrossY),
+// walked along (alongX, alongY) away from a diagonal neighbour, up to kSmoothingRunCells cells.
+struct SmoothingRun {
+    int acrossX, acrossY, alongX, alongY;
+};
+constexpr int kSmoothingRunCells = 8;
+constexpr SmoothingRun kSmoothingRuns[] = {
+    {0, -1, 1, 0}, {0, -1, -1, 0},  // above the cell, walking right and left
+    {0, 1, 1, 0},  {0, 1, -1, 0},   // below
+    {-1, 0, 0, 1}, {-1, 0, 0, -1},  // left of the cell, walking down and up
+    {1, 0, 0, 1},  {1, 0, 0, -1},   // right
+};
+
 // A slot outside the stroke buffer reads as an empty stroke.
 const StrokeRecord* strokeInSlot(int slot) {
     if (slot < 0 || slot >= kStrokeSlots) return nullptr;
@@ -149,35 +162,35 @@ void CharacterCanvas::smoothCell(int16_t x, int16_t y) {
     const StrokeRecord* stroke = strokeInSlot(strokesDone_);
     if (stroke == nullptr) return;
     const auto B = [stroke](int u, int v) { return strokeCell(*stroke, u, v); };
+    const auto inside = [](int u, int v) { return u >= 0 && u < kCells && v >= 0 && v < kCells; };
     const int s = cellSize;
     const int L = x1 + s * (x + marginCells);
     const int T = y1 + s * (y + marginCells);
-    const int ink = inkColour;
 
-    if (y > 0 && !B(x, y - 1) && x > 0 && B(x - 1, y - 1))
-        for (int u = x; u < 63 && u - x < 8 && !B(u, y - 1) && B(u, y); ++u)
-            putpixel(L + (u - x), T - 1, ink);
-    if (y > 0 && !B(x, y - 1) && x < 63 && B(x + 1, y - 1))
-        for (int u = x; u > 0 && x - u < 8 && !B(u, y - 1) && B(u, y); --u)
-            putpixel(L + s - 1 - (x - u), T - 1, ink);
-    if (y < 63 && !B(x, y + 1) && x > 0 && B(x - 1, y + 1))
-        for (int u = x; u < 63 && u - x < 8 && !B(u, y + 1) && B(u, y); ++u)
-            putpixel(L + (u - x), T + s, ink);
-    if (y < 63 && !B(x, y + 1) && x < 63 && B(x + 1, y + 1))
-        for (int u = x; u > 0 && x - u < 8 && !B(u, y + 1) && B(u, y); --u)
-            putpixel(L + s - 1 - (x - u), T + s, ink);
-    if (x > 0 && !B(x - 1, y) && y > 0 && B(x - 1, y - 1))
-        for (int v = y; v < 63 && v - y < 8 && !B(x - 1, v) && B(x, v); ++v)
-            putpixel(L - 1, T + (v - y), ink);
-    if (x > 0 && !B(x - 1, y) && y < 63 && B(x - 1, y + 1))
-        for (int v = y; v > 0 && y - v < 8 && !B(x - 1, v) && B(x, v); --v)
-            putpixel(L - 1, T + s - 1 - (y - v), ink);
-    if (x < 63 && !B(x + 1, y) && y > 0 && B(x + 1, y - 1))
-        for (int v = y; v < 63 && v - y < 8 && !B(x + 1, v) && B(x, v); ++v)
-            putpixel(L + s, T + (v - y), ink);
-    if (x < 63 && !B(x + 1, y) && y < 63 && B(x + 1, y + 1))
-        for (int v = y; v > 0 && y - v < 8 && !B(x + 1, v) && B(x, v); --v)
-            putpixel(L + s, T + s - 1 - (y - v), ink);
+    for (const SmoothingRun& run : kSmoothingRuns) {
+        // The empty cell across the edge and the set diagonal neighbour behind the run's start.
+        const int acrossX = x + run.acrossX, acrossY = y + run.acrossY;
+        const int behindX = acrossX - run.alongX, behindY = acrossY - run.alongY;
+        if (!inside(acrossX, acrossY) || !inside(behindX, behindY)) continue;
+        if (B(acrossX, acrossY) || !B(behindX, behindY)) continue;
+        // The first pixel: just across the edge, at the end of the cell the walk starts from.
+        const int px = run.acrossX < 0   ? L - 1
+                       : run.acrossX > 0 ? L + s
+                       : run.alongX > 0  ? L
+                                         : L + s - 1;
+        const int py = run.acrossY < 0   ? T - 1
+                       : run.acrossY > 0 ? T + s
+                       : run.alongY > 0  ? T
+                                         : T + s - 1;
+        for (int k = 0; k < kSmoothingRunCells; ++k) {
+            const int u = x + k * run.alongX, v = y + k * run.alongY;
+            // The walk stays off the grid's last cell in the direction it goes.
+            const int along = run.alongX != 0 ? u : v;
+            if ((run.alongX + run.alongY > 0) ? along >= kCells - 1 : along <= 0) break;
+            if (B(u + run.acrossX, v + run.acrossY) || !B(u, v)) break;
+            putpixel(px + k * run.alongX, py + k * run.alongY, inkColour);
+        }
+    }
 }
 
 void CharacterCanvas::animateNextStroke(int delayMs) {

@@ -65,10 +65,10 @@ MUTATIONS = [
      "(inLesson >= 1 ? randomBelow(kRecordsPerLesson) % inLesson : 0)", 1,
      "meaning exercise: first character drawn from a whole lesson's count"),
     ("src/drawing/canvas.cpp",
-     "< 8", "< 7", 1,
+     "kSmoothingRunCells = 8;", "kSmoothingRunCells = 7;", 1,
      "smoothing run 8 -> 7"),
     ("src/drawing/canvas.cpp",
-     "< 8", "< 9", 1,
+     "kSmoothingRunCells = 8;", "kSmoothingRunCells = 9;", 1,
      "smoothing run 8 -> 9"),
 ]
 
