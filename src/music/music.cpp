@@ -4,8 +4,10 @@
 // positions and is left for the caller.
 #include "music/music.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <initializer_list>
 
 #include "input/keys.h"
 #include "input/tones.h"
@@ -79,44 +81,67 @@ constexpr int kLengthFractions[kLengthSlots][2] = {
     {1, 4}, {3, 16}, {1, 6}, {1, 8}, {3, 32}, {1, 12}, {1, 16}, {1, 64},
 };
 
-// The slot a length character waits, or -1; "0" is a length character with no slot.
-int lengthSlotOf(uint8_t c) {
-    switch (c) {
-        case ':':
-            return OneAndHalf;
-        case '.':
-            return OneAndQuarter;
-        case '1':
-            return Whole;
-        case kHalfMark:
-            return ThreeQuarters;
-        case ',':
-            return FiveEighths;
-        case '2':
-            return Half;
-        case '9':
-            return SevenSixteenths;
-        case '3':
-            return ThreeEighths;
-        case '4':
-            return Quarter;
-        case '7':
-            return ThreeSixteenths;
-        case '8':
-            return Eighth;
-        case '5':
-            return ThreeThirtySeconds;
-        case '6':
-            return Sixteenth;
-        case '!':
-            return SixtyFourth;
-        default:
-            return -1;
+// A letter of the music string and what it stands for.
+template <typename Value>
+struct Letter {
+    uint8_t letter;
+    Value value;
+};
+
+template <typename Value, std::size_t N>
+const Value* findLetter(const Letter<Value> (&table)[N], uint8_t c) {
+    for (const Letter<Value>& entry : table) {
+        if (entry.letter == c) return &entry.value;
     }
+    return nullptr;
 }
 
+// Length characters: each waits the length of its slot. "0" is a length character that waits
+// nothing.
+constexpr Letter<LengthSlot> kLengthCharacters[] = {
+    {':', OneAndHalf},          {'.', OneAndQuarter}, {'1', Whole},
+    {kHalfMark, ThreeQuarters}, {',', FiveEighths},   {'2', Half},
+    {'9', SevenSixteenths},     {'3', ThreeEighths},  {'4', Quarter},
+    {'7', ThreeSixteenths},     {'8', Eighth},        {'5', ThreeThirtySeconds},
+    {'6', Sixteenth},           {'!', SixtyFourth},
+};
+
+// Rests: silence for the length of the slot.
+constexpr Letter<LengthSlot> kRestLetters[] = {{'Z', Quarter}, {'z', Eighth}};
+
+// Tempo letters: the length of a whole note in milliseconds.
+constexpr Letter<int> kTempoLetters[] = {
+    {'u', 1000}, {'t', 1500}, {'l', 2000}, {'m', 2250}, {'w', 2666},
+};
+
+// Default-length letters: the length of the notes that no length character follows.
+constexpr Letter<LengthSlot> kDefaultLengthLetters[] = {
+    {'H', Quarter}, {'I', Eighth}, {'J', ThreeSixteenths}, {'K', Sixteenth},
+    {'L', Twelfth}, {'M', Sixth},  {'N', ThreeEighths},
+};
+
+constexpr uint8_t names(std::initializer_list<NoteName> list) {
+    uint8_t set = 0;
+    for (NoteName n : list) set = static_cast<uint8_t>(set | bit(n));
+    return set;
+}
+
+// Key-signature letters: the names they lower and raise.
+constexpr Letter<KeySignature> kKeyLetters[] = {
+    {'P', {0, names({NameF})}},
+    {'Q', {names({NameB}), 0}},
+    {'R', {0, names({NameC, NameF, NameG})}},
+    {'S', {0, names({NameC, NameD, NameF, NameG})}},
+    {'T', {names({NameA, NameB, NameD, NameE}), 0}},
+    {'U', {0, names({NameC, NameF})}},
+    {'V', {names({NameA, NameB, NameE}), 0}},
+    {'W', {names({NameB, NameE}), 0}},
+    {'X', {names({NameB}), 0}},
+    {'Y', {names({NameA, NameB, NameD, NameE, NameG}), 0}},
+};
+
 bool isLengthCharacter(uint8_t c) {
-    return c == '0' || lengthSlotOf(c) >= 0;
+    return c == '0' || findLetter(kLengthCharacters, c) != nullptr;
 }
 
 bool isAccidentalMark(uint8_t c) {
@@ -168,7 +193,6 @@ class MusicPlayer {
 
   private:
     void setTempo(int wholeNoteLength) {
-        wholeNoteLength_ = static_cast<int16_t>(wholeNoteLength);
         for (int slot = 0; slot < kLengthSlots; ++slot) {
             lengthTable_[slot] = static_cast<int16_t>(wholeNoteLength * kLengthFractions[slot][0] /
                                                       kLengthFractions[slot][1]);
@@ -204,89 +228,18 @@ class MusicPlayer {
             waitRule(c1, defaultLength_);
             return;
         }
-        const int slot = lengthSlotOf(c0);
-        if (slot >= 0) {
-            delayMs(lengthTable_[slot]);
-            return;
+        if (const LengthSlot* slot = findLetter(kLengthCharacters, c0)) {
+            delayMs(lengthTable_[*slot]);
+        } else if (const LengthSlot* slot = findLetter(kRestLetters, c0)) {
+            rest(c1, lengthTable_[*slot]);
+        } else if (const int* wholeNoteMs = findLetter(kTempoLetters, c0)) {
+            setTempo(*wholeNoteMs);
+        } else if (const LengthSlot* slot = findLetter(kDefaultLengthLetters, c0)) {
+            defaultLength_ = lengthTable_[*slot];
+        } else if (const KeySignature* key = findLetter(kKeyLetters, c0)) {
+            key_ = *key;
         }
-        switch (c0) {
-            case 'Z':
-                rest(c1, lengthTable_[Quarter]);
-                return;
-            case 'z':
-                rest(c1, lengthTable_[Eighth]);
-                return;
-            case 'u':
-                setTempo(1000);
-                return;
-            case 't':
-                setTempo(1500);
-                return;
-            case 'l':
-                setTempo(2000);
-                return;
-            case 'm':
-                setTempo(2250);
-                return;
-            case 'w':
-                setTempo(2666);
-                return;
-            case 'H':
-                defaultLength_ = lengthTable_[Quarter];
-                return;
-            case 'I':
-                defaultLength_ = lengthTable_[Eighth];
-                return;
-            case 'J':
-                defaultLength_ = lengthTable_[ThreeSixteenths];
-                return;
-            case 'K':
-                defaultLength_ = lengthTable_[Sixteenth];
-                return;
-            case 'L':
-                defaultLength_ = lengthTable_[Twelfth];
-                return;
-            case 'M':
-                defaultLength_ = lengthTable_[Sixth];
-                return;
-            case 'N':
-                defaultLength_ = lengthTable_[ThreeEighths];
-                return;
-            case 'P':
-                key_ = {0, bit(NameF)};
-                return;
-            case 'Q':
-                key_ = {bit(NameB), 0};
-                return;
-            case 'R':
-                key_ = {0, static_cast<uint8_t>(bit(NameC) | bit(NameF) | bit(NameG))};
-                return;
-            case 'S':
-                key_ = {0, static_cast<uint8_t>(bit(NameC) | bit(NameD) | bit(NameF) | bit(NameG))};
-                return;
-            case 'T':
-                key_ = {static_cast<uint8_t>(bit(NameA) | bit(NameB) | bit(NameD) | bit(NameE)), 0};
-                return;
-            case 'U':
-                key_ = {0, static_cast<uint8_t>(bit(NameC) | bit(NameF))};
-                return;
-            case 'V':
-                key_ = {static_cast<uint8_t>(bit(NameA) | bit(NameB) | bit(NameE)), 0};
-                return;
-            case 'W':
-                key_ = {static_cast<uint8_t>(bit(NameB) | bit(NameE)), 0};
-                return;
-            case 'X':
-                key_ = {bit(NameB), 0};
-                return;
-            case 'Y':
-                key_ = {static_cast<uint8_t>(bit(NameA) | bit(NameB) | bit(NameD) | bit(NameE) |
-                                             bit(NameG)),
-                        0};
-                return;
-            default:
-                return;  // "0", blanks, lone marks and other bytes mean nothing
-        }
+        // "0", blanks, lone marks and other bytes mean nothing.
     }
 
     int pitchInKey(const Pitch& p) const {
@@ -315,7 +268,6 @@ class MusicPlayer {
 
     const uint8_t* text_;
     int length_;
-    int16_t wholeNoteLength_ = 0;
     int16_t lengthTable_[kLengthSlots] = {};
     int16_t defaultLength_ = 0;
     KeySignature key_;
