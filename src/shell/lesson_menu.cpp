@@ -103,110 +103,131 @@ bool chooseLesson(const MenuMetrics& m) {
 }
 
 // Phase B: the exercise menu of the chosen lesson, until "Ende" or Esc.
-void runExerciseMenu(const MenuMetrics& m) {
-    Button guided("Nachzeichnen der Vorlage mit Hilfen zur Strichfolge");
-    Button tracing("Nachzeichnen der Vorlage ohne Hilfen zur Strichfolge");
-    Button drawing("Zeichnen der Ideogramme ohne Vorlage");
-    Button mandarin("Mit Mandarin Aussprache (Pinyin) des Ideogramms");
-    Button cantonese("Mit Kantonesischer Aussprache (Yale) des Ideogramms");
-    Button meanings("Übung zur Erlernung der Bedeutung der Ideogramme"_cp);
-    Button ende("Ende");
-    Button toSimplified("Änderung des Ideogrammtyps (augenblicklich HERKÖMMLICHE SCHRIFT)"_cp);
-    Button toTraditional(
-        "Änderung des Ideogrammtyps (augenblicklich VEREINFACHTE DRUCKSCHRIFT)"_cp);
-    Button replay("Wiedergabe der Übungen zum Bildabdruck"_cp);
-    SensitivitySlider slider("Änderung der Maus-Empfindlichkeit"_cp, mouseSensitivity);
+class ExerciseMenu {
+  public:
+    explicit ExerciseMenu(const MenuMetrics& m);
+    void run();
 
+  private:
+    void draw();
+    // Acts on this pass's click; true when an exercise ran and the menu must be drawn afresh.
+    bool actOnClick();
+    bool leaveWanted();
+
+    MenuMetrics m_;
+    Button guided_{"Nachzeichnen der Vorlage mit Hilfen zur Strichfolge"};
+    Button tracing_{"Nachzeichnen der Vorlage ohne Hilfen zur Strichfolge"};
+    Button drawing_{"Zeichnen der Ideogramme ohne Vorlage"};
+    Button mandarin_{"Mit Mandarin Aussprache (Pinyin) des Ideogramms"};
+    Button cantonese_{"Mit Kantonesischer Aussprache (Yale) des Ideogramms"};
+    Button meanings_{"Übung zur Erlernung der Bedeutung der Ideogramme"_cp};
+    Button ende_{"Ende"};
+    Button toSimplified_{"Änderung des Ideogrammtyps (augenblicklich HERKÖMMLICHE SCHRIFT)"_cp};
+    Button toTraditional_{
+        "Änderung des Ideogrammtyps (augenblicklich VEREINFACHTE DRUCKSCHRIFT)"_cp};
+    Button replay_{"Wiedergabe der Übungen zum Bildabdruck"_cp};
+    SensitivitySlider slider_{"Änderung der Maus-Empfindlichkeit"_cp, mouseSensitivity};
+};
+
+ExerciseMenu::ExerciseMenu(const MenuMetrics& m) : m_(m) {
     const auto left = static_cast<int16_t>(m.w + 10);
     auto row = [&](int k) { return static_cast<int16_t>((m.h + 12) * k); };
-    guided.moveTo(left, row(4));
-    tracing.moveTo(left, row(5));
-    drawing.moveTo(left, row(6));
-    mandarin.moveTo(left, row(7));
-    cantonese.moveTo(left, row(8));
-    meanings.moveTo(left, row(9));
-    ende.moveTo(10, 5);
-    toSimplified.moveTo(left, row(11));
-    toTraditional.moveTo(left, row(11));
-    replay.moveTo(left, row(14));
-    slider.moveTo(left, row(12));
+    guided_.moveTo(left, row(4));
+    tracing_.moveTo(left, row(5));
+    drawing_.moveTo(left, row(6));
+    mandarin_.moveTo(left, row(7));
+    cantonese_.moveTo(left, row(8));
+    meanings_.moveTo(left, row(9));
+    ende_.moveTo(10, 5);
+    toSimplified_.moveTo(left, row(11));
+    toTraditional_.moveTo(left, row(11));
+    replay_.moveTo(left, row(14));
+    slider_.moveTo(left, row(12));
+}
 
-    Button* const column[] = {&guided, &tracing, &drawing, &mandarin, &cantonese, &meanings, &ende};
-
+void ExerciseMenu::run() {
     bool redraw = true;
-    // Runs an exercise; the menu is drawn afresh when it returns.
-    auto start = [&redraw](auto&& exercise) {
-        redraw = true;
-        mouseHide();
-        exercise();
-        mouseShow();
-    };
-
     mouseShow();
     for (;;) {
-        if (redraw) {
-            mouseHide();
-            if (!ende.isMouseOver()) mouseSetPosition(30, 50);
-            redraw = false;
-            setcolor(BLACK);
-            setfillstyle(SOLID_FILL, WHITE);
-            bar(0, 0, 639, 479);
-            settextstyle(SMALL_FONT, HORIZ_DIR, 9);
-            outTextBold(210, m.c, "LEKTION ");
-            outTextBold(210 + textwidth("LEKTION "), m.c, lessonNumberText);
-            settextstyle(SMALL_FONT, HORIZ_DIR, 6);
-            outTextBold(m.w, 4 * m.c, "Wählen Sie bitte:"_cp);
-            for (Button* button : column) {
-                button->hide();
-                button->show();
-            }
-            toSimplified.hide();
-            toTraditional.hide();
-            (simplifiedMode == 0 ? toSimplified : toTraditional).show();
-            slider.hide();
-            slider.show();
-            replay.hide();
-            replay.show();
-            mouseShow();
-        }
-
-        const MenuActions& actions = menuActions;
-        if (guided.isClicked()) {
-            start([] { runGuidedTracing(); });
-        } else if (tracing.isClicked()) {
-            start([&] { actions.drawingExercise(DrawingMode::TracingWithoutStrip); });
-        } else if (drawing.isClicked()) {
-            start([&] { actions.drawingExercise(DrawingMode::FromMemory); });
-        } else if (mandarin.isClicked()) {
-            start([&] { actions.pronunciationExercise(Dialect::Mandarin); });
-        } else if (cantonese.isClicked()) {
-            start([&] { actions.pronunciationExercise(Dialect::Cantonese); });
-        } else if (meanings.isClicked()) {
-            start([&] { actions.meaningExercise(); });
-        } else if (toSimplified.isClicked()) {
-            toSimplified.hide();
-            simplifiedMode = 1;
-            toTraditional.show();
-        } else if (toTraditional.isClicked()) {
-            toTraditional.hide();
-            simplifiedMode = 0;
-            toSimplified.show();
-        } else if (slider.wasChanged()) {
-            setMouseSensitivity(mouseSensitivity);
-        } else if (replay.isClicked()) {
-            start([&] { actions.exerciseReplay(); });
-        }
-
-        bool leave = ende.isClicked();
-        if (keyWaiting()) {
-            if (readKeyCode() == kKeyEsc) leave = true;
-            flushKeys();
-        }
-        if (leave) {
+        if (redraw) draw();
+        redraw = actOnClick();
+        if (leaveWanted()) {
             mouseHide();
             return;
         }
     }
+}
+
+// The whole menu afresh; the pointer goes to its resting place unless it is over "Ende".
+void ExerciseMenu::draw() {
+    mouseHide();
+    if (!ende_.isMouseOver()) mouseSetPosition(30, 50);
+    setcolor(BLACK);
+    setfillstyle(SOLID_FILL, WHITE);
+    bar(0, 0, 639, 479);
+    settextstyle(SMALL_FONT, HORIZ_DIR, 9);
+    outTextBold(210, m_.c, "LEKTION ");
+    outTextBold(210 + textwidth("LEKTION "), m_.c, lessonNumberText);
+    settextstyle(SMALL_FONT, HORIZ_DIR, 6);
+    outTextBold(m_.w, 4 * m_.c, "Wählen Sie bitte:"_cp);
+    for (Button* button :
+         {&guided_, &tracing_, &drawing_, &mandarin_, &cantonese_, &meanings_, &ende_}) {
+        button->hide();
+        button->show();
+    }
+    toSimplified_.hide();
+    toTraditional_.hide();
+    (simplifiedMode == 0 ? toSimplified_ : toTraditional_).show();
+    slider_.hide();
+    slider_.show();
+    replay_.hide();
+    replay_.show();
+    mouseShow();
+}
+
+bool ExerciseMenu::actOnClick() {
+    const MenuActions& actions = menuActions;
+    // Runs an exercise; the menu is drawn afresh when it returns.
+    const auto start = [](auto&& exercise) {
+        mouseHide();
+        exercise();
+        mouseShow();
+        return true;
+    };
+    if (guided_.isClicked()) return start([] { runGuidedTracing(); });
+    if (tracing_.isClicked())
+        return start([&] { actions.drawingExercise(DrawingMode::TracingWithoutStrip); });
+    if (drawing_.isClicked())
+        return start([&] { actions.drawingExercise(DrawingMode::FromMemory); });
+    if (mandarin_.isClicked())
+        return start([&] { actions.pronunciationExercise(Dialect::Mandarin); });
+    if (cantonese_.isClicked())
+        return start([&] { actions.pronunciationExercise(Dialect::Cantonese); });
+    if (meanings_.isClicked()) return start([&] { actions.meaningExercise(); });
+    if (toSimplified_.isClicked()) {
+        toSimplified_.hide();
+        simplifiedMode = 1;
+        toTraditional_.show();
+    } else if (toTraditional_.isClicked()) {
+        toTraditional_.hide();
+        simplifiedMode = 0;
+        toSimplified_.show();
+    } else if (slider_.wasChanged()) {
+        setMouseSensitivity(mouseSensitivity);
+    } else if (replay_.isClicked()) {
+        return start([&] { actions.exerciseReplay(); });
+    }
+    return false;
+}
+
+// "Ende" clicked or Esc pressed; other keys are read and dropped.
+bool ExerciseMenu::leaveWanted() {
+    bool leave = ende_.isClicked();
+    if (keyWaiting()) {
+        if (readKeyCode() == kKeyEsc) leave = true;
+        flushKeys();
+    }
+    return leave;
 }
 
 }  // namespace
@@ -215,6 +236,6 @@ void runLessonMenu() {
     for (;;) {
         const MenuMetrics m = measureMenuFont();
         if (!chooseLesson(m)) return;
-        runExerciseMenu(m);
+        ExerciseMenu(m).run();
     }
 }
