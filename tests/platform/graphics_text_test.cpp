@@ -227,7 +227,7 @@ TEST_F(GraphicsText, MetricsFitTheScreensLayouts) {
          {"Jahrhunderte alte Regeln, die in 90% aller Fälle die Strichfolge"_cp,
           "die nächste freie Nummer. Mißlingt das Speichern, ertönt der Warnton."_cp,
           "in dem Ordner, den die Umgebungsvariable HANVELO_PRINT_DIR nennt,"_cp,
-          "Programmparameter N gestartet werden: geben Sie dazu im Terminal"_cp}) {
+          "Programmparameter N gestartet werden: Geben Sie dazu im Terminal"_cp}) {
         EXPECT_LT(10 + textwidth(line) + 1, 634) << cp437::toUtf8(line);
         const Ink ink = drawnInk(10, 100, line);
         EXPECT_LT(ink.right + 1, 634) << cp437::toUtf8(line);

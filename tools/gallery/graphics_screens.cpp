@@ -142,7 +142,7 @@ void renderLineSheet() {
     bold(10, 28, "die nächste freie Nummer. Mißlingt das Speichern, ertönt der Warnton."_cp);
     bold(10, 44, "Geschichte als Kunst angesehen wurde, nicht als bloßes Können."_cp);
     bold(10, 60, "in dem Ordner, den die Umgebungsvariable HANVELO_PRINT_DIR nennt,"_cp);
-    bold(10, 76, "Programmparameter N gestartet werden: geben Sie dazu im Terminal"_cp);
+    bold(10, 76, "Programmparameter N gestartet werden: Geben Sie dazu im Terminal"_cp);
     // The right limit of the page lines.
     setcolor(LIGHTBLUE);
     line(633, 8, 633, 92);
