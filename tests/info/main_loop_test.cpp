@@ -9,8 +9,8 @@
 #include "data/state.h"
 #include "info/pages_support.h"
 #include "input/mouse.h"
-#include "platform/integrity.h"
 #include "shell/program.h"
+#include "support/sealed_program.h"
 
 using namespace pages_test;
 
@@ -22,9 +22,8 @@ TEST(MainLoopTest, KeysOneTwoF1AndF2OpenTheInformationPages) {
     ScriptedHost host;
     setHost(&host);
     TempFolder folder;
-    folder.write("program", std::vector<uint8_t>(4000, 0x5A));
     std::string error;
-    ASSERT_TRUE(appendTrailer((folder.path() / "program").string(), error)) << error;
+    ASSERT_TRUE(writeSealedProgram((folder.path() / "program").string(), error)) << error;
     ASSERT_EQ(::chdir(HANVELO_DATA_DIR), 0);
 
     struct Visit {

@@ -9,9 +9,9 @@
 #include "data/state.h"
 #include "input/mouse.h"
 #include "platform/graphics.h"
-#include "platform/integrity.h"
 #include "platform/scripted_host.h"
 #include "shell/program.h"
+#include "support/sealed_program.h"
 #include "support/temp_data.h"
 
 namespace {
@@ -21,9 +21,8 @@ class ProgramTest : public ::testing::Test {
         resetProgramState();
         resetMouseServices();
         setHost(&host);
-        folder.write("program", std::vector<uint8_t>(100, 7));
         std::string error;
-        ASSERT_TRUE(appendTrailer(programFile, error)) << error;
+        ASSERT_TRUE(writeSealedProgram(programFile, error)) << error;
         std::filesystem::current_path(HANVELO_DATA_DIR);
     }
     void TearDown() override {

@@ -23,6 +23,7 @@
 #include "platform/integrity.h"
 #include "platform/scripted_host.h"
 #include "shell/program.h"
+#include "support/sealed_program.h"
 #include "support/temp_data.h"
 
 namespace {
@@ -150,9 +151,8 @@ class StartupTest : public ::testing::Test {
         resetProgramState();
         resetMouseServices();
         setHost(&host);
-        folder.write("program", std::vector<uint8_t>(5000, 0x42));
         std::string error;
-        ASSERT_TRUE(appendTrailer(programFile(), error)) << error;
+        ASSERT_TRUE(writeSealedProgram(programFile(), error)) << error;
         writeDataSet(wholeDataSet());
     }
     void TearDown() override {
@@ -226,44 +226,35 @@ TEST_F(StartupTest, FirstArgumentNSilencesTheTitleMusic) {
 TEST_F(StartupTest, DamagedProgramFileHaltsBeforeAnythingElse) {
     struct Case {
         const char* name;
-        std::vector<uint8_t> bytes;  // empty: no such file
-        int changedByte = -1;
+        std::vector<uint8_t> bytes;
+        bool exists = true;
     };
-    const std::vector<uint8_t> intact(5000, 0x42);
-    folder.write("copy", intact);
-    std::string error;
-    ASSERT_TRUE(appendTrailer((folder.path() / "copy").string(), error));
-    std::vector<uint8_t> cut(std::filesystem::file_size(folder.path() / "copy") - 1);
-    {
-        std::ifstream in(folder.path() / "copy", std::ios::binary);
-        in.read(reinterpret_cast<char*>(cut.data()), static_cast<std::streamsize>(cut.size()));
-    }
+    const std::vector<uint8_t> sealed = readBytes(programFile());
+    const uint64_t code = sectionOffset(sealed, ".text");
+    const uint64_t sum = sectionOffset(sealed, kSumSection) + kSumMarkerSize;
+    ASSERT_GT(code, 0u);
+    ASSERT_GT(sum, kSumMarkerSize);
+    auto changed = [&](uint64_t at) {
+        std::vector<uint8_t> bytes = sealed;
+        bytes[at] ^= 0x01;
+        return bytes;
+    };
     const Case cases[] = {
-        {"no trailer", intact},
-        {"one byte of the program changed", {}, 100},
-        {"one byte of the sum changed", {}, 5000 + static_cast<int>(kTrailerSize) - 1},
-        {"last byte of the trailer cut off", cut},
-        {"empty file", std::vector<uint8_t>{}},
-        {"no such file", {}, -2},
+        {"not a program", std::vector<uint8_t>(5000, 0x42)},
+        {"one byte of the code changed", changed(code + 100)},
+        {"one byte of the sum changed", changed(sum + 3)},
+        {"cut off in the middle", {sealed.begin(), sealed.begin() + sealed.size() / 2}},
+        {"empty file", {}},
+        {"no such file", {}, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         JournalHost h;
         setHost(&h);
-        if (c.changedByte == -2) {
-            std::filesystem::remove(programFile());
-        } else if (c.changedByte >= 0) {
-            std::filesystem::copy_file(folder.path() / "copy", programFile(),
-                                       std::filesystem::copy_options::overwrite_existing);
-            std::FILE* f = std::fopen(programFile().c_str(), "r+b");
-            ASSERT_NE(f, nullptr);
-            std::fseek(f, c.changedByte, SEEK_SET);
-            const int old = std::fgetc(f);
-            std::fseek(f, c.changedByte, SEEK_SET);
-            std::fputc(old ^ 0x01, f);
-            std::fclose(f);
+        if (c.exists) {
+            writeBytes(programFile(), c.bytes);
         } else {
-            folder.write("program", c.bytes);
+            std::filesystem::remove(programFile());
         }
         titleKeys = {kKeyEsc};
         EXPECT_EQ(run(), 1);

@@ -1,5 +1,5 @@
 #!/bin/bash
-# A copy of the program with one byte changed warns that it is damaged, waits for a key and
+# A copy of the program with one byte of its code changed warns that it is damaged, waits for a key and
 # ends with exit code 1 -- from a terminal it waits there; otherwise the warning shows in a
 # message box that must be confirmed. The warning goes to standard error.
 source "$(dirname "$0")/support/xvfb.bash"
@@ -9,10 +9,8 @@ make_scratch
 start_display
 copy="$WT_SCRATCH/hanvelo"
 cp "$program" "$copy" || fail "cannot copy the program"
-size=$(stat -c %s "$copy")
-offset=$((size / 2))
-byte=$(od -An -tu1 -j "$offset" -N1 "$copy" | tr -d ' ')
-printf "$(printf '\\%03o' $((byte ^ 0x5A)))" | dd of="$copy" bs=1 seek="$offset" conv=notrunc status=none
+# A byte of the program's code, where a damaged sector or a bad copy would hit what runs.
+flip_byte "$copy" $(($(section_offset "$copy" .text) + 1000))
 cmp -s "$program" "$copy" && fail "the copy was not changed"
 
 warning="Program file is damaged or has been altered. Please reinstall HANVELO."

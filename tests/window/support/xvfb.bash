@@ -251,3 +251,19 @@ leave_program() {
     [ "$rc" = 0 ] || fail "exit code $rc, expected 0"
     echo "ok"
 }
+
+# section_offset FILE NAME: the file offset (decimal) of the ELF section NAME, e.g. .text.
+section_offset() {
+    local hex
+    hex=$(readelf -SW "$1" | sed -n "s/.* $(printf '%s' "$2" | sed 's/\./\\./g') *[A-Z_]* *[0-9a-f]* \([0-9a-f]*\) .*/\1/p" | head -n 1)
+    [ -n "$hex" ] || fail "no section $2 in $1"
+    echo $((0x$hex))
+}
+
+# flip_byte FILE OFFSET: changes the byte at OFFSET in place (xor 0x5A).
+flip_byte() {
+    local byte
+    byte=$(od -An -tu1 -j "$2" -N1 "$1" | tr -d ' ')
+    [ -n "$byte" ] || fail "no byte $2 in $1"
+    printf "$(printf '\\%03o' $((byte ^ 0x5A)))" | dd of="$1" bs=1 seek="$2" conv=notrunc status=none
+}

@@ -1,5 +1,5 @@
-// hanvelo_trailer <program file>
-// Appends the integrity trailer (marker and CRC-32 of the file) to a freshly linked program.
+// hanvelo_seal <program file>
+// Writes the integrity sum into the hanvelo_sum record of a freshly linked program.
 #include <cstdio>
 #include <string>
 
@@ -11,12 +11,12 @@ int main(int argc, char** argv) {
         return 2;
     }
     std::string error;
-    if (!appendTrailer(argv[1], error)) {
-        std::fprintf(stderr, "hanvelo_trailer: %s\n", error.c_str());
+    if (!sealProgramFile(argv[1], error)) {
+        std::fprintf(stderr, "hanvelo_seal: %s\n", error.c_str());
         return 1;
     }
     if (checkProgramFile(argv[1]) != IntegrityResult::Intact) {
-        std::fprintf(stderr, "hanvelo_trailer: %s does not check after the trailer\n", argv[1]);
+        std::fprintf(stderr, "hanvelo_seal: %s does not check after sealing\n", argv[1]);
         return 1;
     }
     return 0;
