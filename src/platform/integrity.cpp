@@ -112,6 +112,18 @@ IntegrityResult readLayout(std::FILE* stream, Layout& layout) {
         inside =
             inside || (layout.record >= range.begin && layout.record + kSumRecordSize <= range.end);
     if (!inside) return IntegrityResult::NoRecord;
+    // ... and apart from the headers: writing the sum must not change what the sum covers.
+    const Hole tables[] = {
+        {0, sizeof header},
+        {header.e_phoff, header.e_phoff + segments.size() * sizeof(Elf64_Phdr)},
+        {header.e_shoff, header.e_shoff + sections.size() * sizeof(Elf64_Shdr)},
+        {names.sh_offset, names.sh_offset + names.sh_size},
+    };
+    for (const Hole& table : tables) {
+        if (layout.record < table.end && table.begin < layout.record + kSumRecordSize) {
+            return IntegrityResult::NoRecord;
+        }
+    }
     char marker[kSumMarkerSize];
     if (!readAt(stream, layout.record, marker, sizeof marker)) return IntegrityResult::Unreadable;
     if (std::memcmp(marker, kSumMarker, kSumMarkerSize) != 0) return IntegrityResult::NoRecord;

@@ -1,6 +1,7 @@
 // Writes the seed corpora of the fuzz targets (tests/fuzz/corpus/<target>/) from the built
 // data set and a few hand-made files. Run by hand after the data set changed; the seeds are
 // kept in the repository.
+#include <elf.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -141,28 +142,77 @@ void exerciseSeeds() {
     save("exercises", "sheets-keys", exerciseSeed(6, 1, 140, {Key, 1, Pause, 200, Key, 1, Key, 0}));
 }
 
+// The smallest program file the check accepts: an ELF header, one loaded segment over the
+// whole file, a few bytes of "code", the sum record and a section table naming it.
+Bytes tinyProgram() {
+    const char names[] = "\0hanvelo_sum\0.shstrtab";
+    Elf64_Ehdr header{};
+    std::memcpy(header.e_ident, ELFMAG, SELFMAG);
+    header.e_ident[EI_CLASS] = ELFCLASS64;
+    header.e_ident[EI_DATA] = ELFDATA2LSB;
+    header.e_ident[EI_VERSION] = EV_CURRENT;
+    header.e_type = ET_EXEC;
+    header.e_machine = EM_X86_64;
+    header.e_version = EV_CURRENT;
+    header.e_ehsize = sizeof(Elf64_Ehdr);
+    header.e_phoff = sizeof(Elf64_Ehdr);
+    header.e_phentsize = sizeof(Elf64_Phdr);
+    header.e_phnum = 1;
+    header.e_shentsize = sizeof(Elf64_Shdr);
+    header.e_shnum = 3;
+    header.e_shstrndx = 2;
+    const uint64_t code = sizeof(Elf64_Ehdr) + sizeof(Elf64_Phdr);
+    const uint64_t record = code + 16;
+    const uint64_t nameTable = record + kSumRecordSize;
+    header.e_shoff = nameTable + sizeof names;
+
+    Elf64_Phdr segment{};
+    segment.p_type = PT_LOAD;
+    segment.p_offset = 0;
+    segment.p_filesz = segment.p_memsz = header.e_shoff;
+    Elf64_Shdr sections[3]{};
+    sections[1].sh_name = 1;
+    sections[1].sh_type = SHT_PROGBITS;
+    sections[1].sh_flags = SHF_ALLOC;
+    sections[1].sh_offset = record;
+    sections[1].sh_size = kSumRecordSize;
+    sections[2].sh_name = 13;
+    sections[2].sh_type = SHT_STRTAB;
+    sections[2].sh_offset = nameTable;
+    sections[2].sh_size = sizeof names;
+
+    Bytes file(header.e_shoff + sizeof sections);
+    std::memcpy(file.data(), &header, sizeof header);
+    std::memcpy(file.data() + header.e_phoff, &segment, sizeof segment);
+    for (int i = 0; i < 16; ++i) file[code + i] = static_cast<uint8_t>(0x90 + i);
+    std::memcpy(file.data() + record, kSumMarker, kSumMarkerSize);
+    std::memcpy(file.data() + nameTable, names, sizeof names);
+    std::memcpy(file.data() + header.e_shoff, sections, sizeof sections);
+    return file;
+}
+
 void programFileSeeds() {
     save("program_file", "empty", {});
     save("program_file", "short", {'H', 'A', 'N'});
     Bytes body(200);
     for (std::size_t i = 0; i < body.size(); ++i) body[i] = static_cast<uint8_t>(i * 7);
-    save("program_file", "no-trailer", body);
+    save("program_file", "no-program", body);
+    const Bytes unsealed = tinyProgram();
+    save("program_file", "unsealed", unsealed);
     {
         std::ofstream("seed-program", std::ios::binary)
-            .write(reinterpret_cast<const char*>(body.data()),
-                   static_cast<std::streamsize>(body.size()));
+            .write(reinterpret_cast<const char*>(unsealed.data()),
+                   static_cast<std::streamsize>(unsealed.size()));
     }
     std::string error;
-    appendTrailer("seed-program", error);
+    if (!sealProgramFile("seed-program", error)) std::fprintf(stderr, "%s\n", error.c_str());
     std::ifstream in("seed-program", std::ios::binary);
     Bytes intact{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     save("program_file", "intact", intact);
     Bytes wrong = intact;
-    wrong[10] ^= 1;
+    wrong[sizeof(Elf64_Ehdr) + sizeof(Elf64_Phdr) + 3] ^= 1;
     save("program_file", "wrong-sum", wrong);
-    Bytes markerOnly(kTrailerMarker, kTrailerMarker + kTrailerMarkerSize);
-    append(markerOnly, {0, 0, 0, 0});
-    save("program_file", "marker-only", markerOnly);
+    save("program_file", "cut-off", Bytes(intact.begin(), intact.end() - 10));
     std::filesystem::remove("seed-program");
 }
 
