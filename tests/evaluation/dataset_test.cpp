@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "data/datafiles.h"
+#include "data/dataset_support.h"
 #include "data/state.h"
 #include "drawing/canvas.h"
 #include "evaluation/accept.h"
@@ -264,6 +265,67 @@ TEST_F(DataSetJudging, EveryStrokeIsJudgedAsTheStrokeItIs) {
     EXPECT_GE(trembling.rate(), 0.95);
     EXPECT_EQ(reversed.accepted, 0);
     EXPECT_EQ(followingUnlike, 0);
+}
+
+// A learner follows the shape the screen shows: the stroke's median, rounded where the brush
+// turns, not the path's straight pieces. Every stroke of both stroke files traced along its
+// median must pass without the corner notice, and traced backwards must fail.
+class DataSetMedianTracing : public DataSetJudging {
+  protected:
+    // The median of stroke k of `character` as screen pixels over the canvas.
+    static std::vector<Pixel> medianPixels(const std::string& character, int k) {
+        std::vector<Pixel> p;
+        const auto all = dataset::medians(character);
+        if (k >= static_cast<int>(all.size())) return p;
+        for (const auto& m : all[k])
+            p.push_back({kLeft + 2.0 * (m[0] + 6), kTop + 2.0 * (m[1] + 6)});
+        return p;
+    }
+
+    void traceForm(const std::string& character, StrokeFile file, int32_t offset, int count) {
+        loadStrokeRecords(file, offset, count);
+        canvas.hide();
+        canvas.setStrokeCount(static_cast<int16_t>(count));
+        canvas.show();
+        for (int k = 0; k < count; ++k) {
+            const std::string where = character +
+                                      (file == SimplifiedStrokeFile ? " (simplified)" : "") +
+                                      " stroke " + std::to_string(k + 1);
+            const std::vector<Pixel> median = medianPixels(character, k);
+            ASSERT_GE(median.size(), 1u) << where;
+            const Judged j = traceAndJudge(samples(median, false));
+            ++along.tried;
+            if (j.accepted && j.metrics.cornerFlags == 0)
+                ++along.accepted;
+            else
+                along.notes.push_back(describe(where, j) + cornerDetail(canvas.strokesDone(), j));
+            std::vector<Pixel> back(median.rbegin(), median.rend());
+            tally(backwards, where, traceAndJudge(samples(back, false)), false);
+            canvas.animateNextStroke(0);
+        }
+    }
+
+    Tally along, backwards;
+};
+
+TEST_F(DataSetMedianTracing, TracesAlongTheMediansPassWithoutCornerNoticeAndBackwardsFail) {
+    // The traditional file run by run (lesson characters, pinned ones and fillers), the
+    // simplified file record by record.
+    for (const auto& run : dataset::layoutRuns())
+        traceForm(run.character, TraditionalStrokeFile, run.first * kStrokeRecordSize,
+                  run.last - run.first + 1);
+    const auto table = dataset::lessonTable();
+    for (std::size_t r = 0; r < table.size(); ++r) {
+        if (table[r].simplified.empty()) continue;
+        ASSERT_EQ(readRecord(static_cast<int32_t>(r)), 1);
+        traceForm(table[r].simplified, SimplifiedStrokeFile, currentRecord.simplifiedStrokeOffset,
+                  currentRecord.simplifiedStrokeCount);
+    }
+    report("along the medians", along);
+    report("medians backwards", backwards);
+    EXPECT_GT(along.tried, 1000);
+    EXPECT_EQ(along.accepted, along.tried);
+    EXPECT_EQ(backwards.accepted, 0);
 }
 
 }  // namespace

@@ -149,7 +149,8 @@ void setBitmapCell(std::array<uint8_t, 512>& bitmap, int x, int y);
 // The cells of an SVG outline (M, L, Q, C, Z in the 1024 box, y upward, top at 900) that are
 // at least half covered.
 std::array<uint8_t, 512> rasterizeOutline(const std::string& svg);
-// The stroke path: the median resampled to points about 4 cells apart, corners kept.
+// The stroke path: the median resampled to points about 4 cells apart, corners kept, but cut
+// where they turn more sharply than a trace along the median can.
 std::vector<std::array<int, 2>> resampleMedian(const std::vector<CellPoint>& median);
 
 class StrokeData {

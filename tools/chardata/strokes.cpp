@@ -137,6 +137,150 @@ int cellOf(double v) {
     return std::clamp(static_cast<int>(std::floor(v)), 0, 63);
 }
 
+// ---- Corners a trace along the median can show --------------------------------------------
+//
+// The judging measures the model's turns between path points two apart (and keeps only the
+// strongest turn of each bend) and a trace's turns between cells six apart; a model corner of
+// 60 degrees or more needs a trace turn of 60 or more near it. Where the median rounds a
+// corner, a trace along it turns less than the straight pieces of the path do, so such a path
+// corner is cut until it turns no more than the median lets a trace turn.
+
+constexpr int kModelSpan = 2;
+constexpr int kTraceSpan = 6;
+constexpr int kCornerTurn = 60;         // a model turn the judging looks for in the trace
+constexpr double kPartnerRadius = 4.0;  // cells around a model corner searched for the trace's
+
+double judgedDirection(double dx, double dy) {
+    // Degrees clockwise from straight up, as the judging measures them (y downward).
+    const double up = -dy, right = dx;
+    if (up == 0 && right == 0) return 180;
+    const double theta = std::atan2(up, right) * 180.0 / M_PI;
+    return theta >= 90 ? theta - 90 : theta + 270;
+}
+
+int judgedTurn(double before, double after) {
+    int t = static_cast<int>(after - before);
+    if (t > 180) t -= 360;
+    if (t < -180) t += 360;
+    return t;
+}
+
+template <typename P>
+std::vector<int> turnsOf(const std::vector<P>& p, int span) {
+    std::vector<int> turn(p.size(), 0);
+    const int n = static_cast<int>(p.size());
+    if (n <= 2 * span) return turn;
+    std::vector<double> dir(n, 0);
+    for (int k = 0; k + span < n; ++k)
+        dir[k] = judgedDirection(p[k + span][0] - p[k][0], p[k + span][1] - p[k][1]);
+    for (int k = span; k < n - span; ++k) turn[k] = judgedTurn(dir[k - span], dir[k]);
+    return turn;
+}
+
+std::vector<int> thinnedModelTurns(const std::vector<std::array<int, 2>>& path) {
+    std::vector<int> t = turnsOf(path, kModelSpan);
+    const int m = static_cast<int>(t.size());
+    for (int i = 2; i <= m - 4; ++i)
+        if (std::abs(t[i]) < std::abs(t[i + 1])) t[i] = 0;
+    for (int i = m - 3; i >= 3; --i)
+        if (std::abs(t[i]) < std::abs(t[i - 1])) t[i] = 0;
+    return t;
+}
+
+// The cells a pointer moved along the median records: the pointer is read every 1.5 cells
+// (3 pixels of the canvas's 2-pixel cells) along each piece of the median, each reading falls
+// into the cell of its pixel, and consecutive cells are joined by a line of cells stepping
+// along the longer axis, as the capture joins them.
+std::vector<std::array<int, 2>> medianCells(const std::vector<Vec>& p) {
+    std::vector<std::array<int, 2>> readings;
+    auto read = [&](double x, double y) {
+        auto cell = [](double v) {
+            return static_cast<int>(std::floor(static_cast<double>(std::lround(2 * v)) / 2));
+        };
+        readings.push_back({cell(x), cell(y)});
+    };
+    if (p.size() == 1) read(p[0].x, p[0].y);
+    for (std::size_t i = 1; i < p.size(); ++i) {
+        const double len = length(p[i - 1], p[i]);
+        for (double s = 0; s < len; s += 1.5)
+            read(p[i - 1].x + (p[i].x - p[i - 1].x) * s / len,
+                 p[i - 1].y + (p[i].y - p[i - 1].y) * s / len);
+        if (i + 1 == p.size()) read(p[i].x, p[i].y);
+    }
+    std::vector<std::array<int, 2>> cells;
+    for (const auto& c : readings) {
+        if (cells.empty()) {
+            cells.push_back(c);
+            continue;
+        }
+        const auto last = cells.back();
+        if (c == last) continue;
+        const int dx = std::abs(c[0] - last[0]), dy = std::abs(c[1] - last[1]);
+        const bool steep = dy > dx;
+        const int dMajor = steep ? dy : dx, dMinor = steep ? dx : dy;
+        const int sx = c[0] > last[0] ? 1 : -1, sy = c[1] > last[1] ? 1 : -1;
+        int x = last[0], y = last[1], e = 2 * dMinor - dMajor;
+        for (int k = 0; k < dMajor; ++k) {
+            (steep ? y : x) += steep ? sy : sx;
+            if (e >= 0) {
+                (steep ? x : y) += steep ? sx : sy;
+                e += 2 * (dMinor - dMajor);
+            } else {
+                e += 2 * dMinor;
+            }
+            cells.push_back({x, y});
+        }
+    }
+    return cells;
+}
+
+// The strongest turn of sense `sense` that a trace along the median shows near `at`.
+int traceTurnNear(const std::vector<std::array<int, 2>>& cells, const std::vector<int>& turns,
+                  std::array<int, 2> at, int sense) {
+    int best = 0;
+    for (std::size_t j = 0; j < cells.size(); ++j) {
+        if (std::hypot(cells[j][0] - at[0], cells[j][1] - at[1]) > kPartnerRadius) continue;
+        best = std::max(best, sense * turns[j]);
+    }
+    return best;
+}
+
+void softenCorners(std::vector<std::array<int, 2>>& path, const std::vector<Vec>& median) {
+    const auto cells = medianCells(median);
+    const auto traceTurns = turnsOf(cells, kTraceSpan);
+    for (int round = 0; round < 40; ++round) {
+        const auto turns = thinnedModelTurns(path);
+        int corner = -1;
+        for (std::size_t i = 0; i < path.size() && corner < 0; ++i) {
+            if (std::abs(turns[i]) < kCornerTurn) continue;
+            const int sense = turns[i] > 0 ? 1 : -1;
+            if (traceTurnNear(cells, traceTurns, path[i], sense) < kCornerTurn)
+                corner = static_cast<int>(i);
+        }
+        if (corner < 0) return;
+        // Cut the corner: move its point toward the middle of the chord between its
+        // neighbours two apart, by the smallest step that takes the turns there below 60
+        // degrees.
+        const auto& a = path[std::max(0, corner - kModelSpan)];
+        const auto& b = path[std::min<int>(static_cast<int>(path.size()) - 1, corner + kModelSpan)];
+        const double mx = (a[0] + b[0]) / 2.0, my = (a[1] + b[1]) / 2.0;
+        const auto original = path[corner];
+        bool cut = false;
+        for (int step = 1; step <= 10 && !cut; ++step) {
+            const double t = step / 10.0;
+            path[corner] = {static_cast<int>(std::lround(original[0] + t * (mx - original[0]))),
+                            static_cast<int>(std::lround(original[1] + t * (my - original[1])))};
+            // The bend must not simply move to a neighbour.
+            const auto after = thinnedModelTurns(path);
+            cut = true;
+            for (int j = std::max(0, corner - kModelSpan);
+                 j <= std::min<int>(static_cast<int>(path.size()) - 1, corner + kModelSpan); ++j)
+                cut = cut && std::abs(after[j]) < kCornerTurn;
+        }
+        if (!cut) return;  // nothing more to gain; the judging decides
+    }
+}
+
 }  // namespace
 
 bool bitmapCell(const std::array<uint8_t, 512>& bitmap, int x, int y) {
@@ -228,6 +372,7 @@ std::vector<std::array<int, 2>> resampleMedian(const std::vector<CellPoint>& med
         }
         if (path.size() <= 39) break;
     }
+    softenCorners(path, p);
     if (path.size() == 1) {
         // A dot within one cell: the second point one cell on in the median's direction.
         const Vec d{p.back().x - p.front().x, p.back().y - p.front().y};
