@@ -97,6 +97,16 @@ const uint16_t* sweepCells(SweepOrder order) {
     return kSweeps[static_cast<std::size_t>(order)].data();
 }
 
+void drawStrokeBitmap(int k, int left, int top, int colour) {
+    const StrokeRecord* stroke = strokeInSlot(k);
+    if (stroke == nullptr) return;
+    for (int x = 0; x < kCells; ++x) {
+        for (int y = 0; y < kCells; ++y) {
+            if (strokeCell(*stroke, x, y)) putpixel(left + x, top + y, colour);
+        }
+    }
+}
+
 CharacterCanvas::CharacterCanvas() : ScreenRegion(0, 0, 150, 150) {}
 
 void CharacterCanvas::show() {

@@ -15,6 +15,10 @@ SweepOrder chooseSweepOrder(int x0, int y0, int xl, int yl);
 // The 4 096 bitmap cells in the order a sweep visits them, each as y * 64 + x.
 const uint16_t* sweepCells(SweepOrder order);
 
+// Paints the set cells of StrokeBuffer slot k one pixel each, cell (x, y) at (left + x,
+// top + y); clear cells stay untouched, a slot outside the buffer paints nothing.
+void drawStrokeBitmap(int k, int left, int top, int colour);
+
 class CharacterCanvas : public ScreenRegion {
   public:
     CharacterCanvas();

@@ -50,15 +50,6 @@ void drawLessonHeading() {
     outtextxy(354, 35, lessonNumberText);
 }
 
-void drawText(int x, int y, const char* text, const TextStyle& style) {
-    settextstyle(style.font, HORIZ_DIR, style.size);
-    if (style.bold) {
-        outTextBold(x, y, text);
-    } else {
-        outtextxy(x, y, text);
-    }
-}
-
 int drawMeaningList(int x, int y, int lineHeight, const TextStyle& style) {
     unpackMeanings(currentRecord, meaningSlots);
     int i = 0;

@@ -23,6 +23,7 @@
 
 #include "platform/graphics.h"
 #include "widgets/button.h"
+#include "widgets/text.h"
 
 class CharacterCanvas;
 
@@ -49,17 +50,6 @@ void clearExerciseArea();
 void drawLessonHeading();
 
 // ---- Texts ------------------------------------------------------------------------------
-
-// The font, size and stroke of a text: plain outtextxy or outTextBold.
-struct TextStyle {
-    int font;
-    int size;
-    bool bold;
-};
-constexpr TextStyle kDefaultText{DEFAULT_FONT, 1, false};
-
-// Selects the style's font and draws the text at (x, y).
-void drawText(int x, int y, const char* text, const TextStyle& style);
 
 // Draws the meanings of currentRecord from (x, y) down, lineHeight apart: the first entry is
 // always taken, the others while they are not empty (at most 9); an entry beginning with "*"

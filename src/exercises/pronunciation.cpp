@@ -22,10 +22,6 @@ namespace {
 
 constexpr char kUUmlaut = static_cast<char>(0x81);  // ü in code page 437
 
-bool isToneMark(char c) {
-    return c == 'v' || c == '-' || c == '/' || c == '\\';
-}
-
 char lowerAscii(char c) {
     return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
 }

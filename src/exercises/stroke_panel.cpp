@@ -5,6 +5,7 @@
 
 #include "data/datafiles.h"
 #include "data/state.h"
+#include "drawing/canvas.h"
 #include "input/mouse.h"
 #include "platform/graphics.h"
 #include "widgets/text.h"
@@ -19,43 +20,29 @@ constexpr int kSecondGuide = 51;
 constexpr int kFieldLength = 24;
 constexpr int kMaxReadings = 5;
 
-bool isToneMark(char c) {
-    return c == 'v' || c == '-' || c == '/' || c == '\\';
-}
-
 // The sizes of one of the two displays.
 struct RomanizationStyle {
-    int font;
-    int size;
-    bool bold;
+    TextStyle text;
     int readingOffset;  // x of the reading, from the block's x
     int lineHeight;
 };
 
-constexpr RomanizationStyle kPlain{DEFAULT_FONT, 1, false, 16, 14};
-constexpr RomanizationStyle kLarge{SMALL_FONT, 7, true, 24, 24};
+constexpr RomanizationStyle kPlain{kDefaultText, 16, 14};
+constexpr RomanizationStyle kLarge{{SMALL_FONT, 7, true}, 24, 24};
 
 void selectReadingFont(const RomanizationStyle& style) {
-    settextstyle(style.font, HORIZ_DIR, style.size);
-}
-
-void drawInStyle(const RomanizationStyle& style, int x, int y, const char* text) {
-    if (style.bold) {
-        outTextBold(x, y, text);
-    } else {
-        outtextxy(x, y, text);
-    }
+    settextstyle(style.text.font, HORIZ_DIR, style.text.size);
 }
 
 // x of the tone mark above a reading drawn with its block at x. reading is the text without
 // its mark, a leading "*" included; the reading's font is selected.
 int toneMarkX(const RomanizationStyle& style, int x, const char* reading, int shift) {
-    if (style.bold) return x + 20 + textwidth(reading) / 2 + shift;
+    if (style.text.bold) return x + 20 + textwidth(reading) / 2 + shift;
     return x + 14 + 4 * static_cast<int>(std::strlen(reading)) + shift;
 }
 
 int toneMarkY(const RomanizationStyle& style, int lineY, char mark) {
-    if (style.bold) return mark == '-' ? lineY : lineY - 1;
+    if (style.text.bold) return mark == '-' ? lineY : lineY - 1;
     return mark == '-' ? lineY - 6 : lineY - 7;
 }
 
@@ -88,7 +75,8 @@ void showReadings(const RomanizationStyle& style, int x, int y, const char* text
             if (simplifiedMode != 1) continue;  // its line stays empty
             shift = -(textwidth("*") / 2);
         }
-        drawInStyle(style, x + style.readingOffset, lineY, simplifiedOnly ? reading + 1 : reading);
+        drawText(x + style.readingOffset, lineY, simplifiedOnly ? reading + 1 : reading,
+                 style.text);
 
         const int markX = toneMarkX(style, x, reading, shift);
         settextstyle(SMALL_FONT, HORIZ_DIR, USER_CHAR_SIZE);
@@ -98,7 +86,7 @@ void showReadings(const RomanizationStyle& style, int x, int y, const char* text
 
         if (n > 1) {
             const char number[2] = {static_cast<char>('1' + i), '\0'};
-            drawInStyle(style, x, lineY, number);
+            drawText(x, lineY, number, style.text);
         }
     }
     selectReadingFont(style);
@@ -106,6 +94,10 @@ void showReadings(const RomanizationStyle& style, int x, int y, const char* text
 }
 
 }  // namespace
+
+bool isToneMark(char c) {
+    return c == 'v' || c == '-' || c == '/' || c == '\\';
+}
 
 StrokePanel::StrokePanel() : ScreenRegion(0, 0, kPanelSpan, kPanelSpan) {}
 
@@ -133,13 +125,7 @@ void StrokePanel::showFrameOnly() {
 }
 
 void StrokePanel::drawStroke(int k) {
-    if (k < 0 || k >= kStrokeSlots) return;
-    const StrokeRecord& stroke = strokeBuffer[k];
-    for (int c = 0; c < 64; ++c) {
-        for (int r = 0; r < 64; ++r) {
-            if (strokeCell(stroke, c, r)) putpixel(x1 + inset + c, y1 + inset + r, BLACK);
-        }
-    }
+    drawStrokeBitmap(k, x1 + inset, y1 + inset, BLACK);
 }
 
 void StrokePanel::frameCell() {

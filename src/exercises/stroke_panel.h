@@ -18,5 +18,8 @@ public:
     int16_t inset = 8;
 };
 
+// The four tone marks that may end a reading: v / \\ -.
+bool isToneMark(char c);
+
 void showRomanization(int x, int y, const char* text);       // default font, lines 14 apart
 void showRomanizationLarge(int x, int y, const char* text);  // small font size 7 bold, 24 apart

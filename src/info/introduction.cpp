@@ -9,6 +9,7 @@
 #include <span>
 
 #include "data/datafiles.h"
+#include "drawing/canvas.h"
 #include "input/keys.h"
 #include "input/mouse.h"
 #include "input/tones.h"
@@ -42,6 +43,7 @@ constexpr ArrowForm kArrowForms[] = {
     {-1, -1, 7, 6, {{-1, 0}, {-2, 0}, {-3, 0}, {0, -1}, {0, -2}, {0, -3}}},  // DownRight
 };
 
+// Draws the arrow with its tip at interior point (x, y) of the panel.
 void drawArrow(IllustrationPanel& panel, ArrowShape shape, int x, int y, int colour) {
     const ArrowForm& form = kArrowForms[static_cast<int>(shape)];
     for (int i = 0; i < form.shaftLength; ++i) {
@@ -291,14 +293,6 @@ constexpr Page kPages[] = {
 
 using Panels = std::array<IllustrationPanel, kPanelCount>;
 
-// The panel's arrow operations in the order of ArrowShape.
-constexpr void (IllustrationPanel::*kArrowOperations[])(int, int, int) = {
-    &IllustrationPanel::drawArrowRight,
-    &IllustrationPanel::drawArrowDown,
-    &IllustrationPanel::drawArrowUpRight,
-    &IllustrationPanel::drawArrowDownRight,
-};
-
 void clearPage() {
     setfillstyle(SOLID_FILL, WHITE);
     bar(0, 0, 639, 479);
@@ -326,8 +320,7 @@ void drawSection(const Section& section, Panels& panels) {
         for (int k = picture.first; k <= picture.last; ++k) panel.drawPanelStroke(k);
         for (int a = 0; a < picture.arrowCount; ++a) {
             const ArrowMark& arrow = picture.arrows[a];
-            (panel.*kArrowOperations[static_cast<int>(arrow.shape)])(arrow.x, arrow.y,
-                                                                     arrow.colour);
+            drawArrow(panel, arrow.shape, arrow.x, arrow.y, arrow.colour);
         }
     }
     settextstyle(SMALL_FONT, HORIZ_DIR, 6);
@@ -378,26 +371,7 @@ void IllustrationPanel::putPanelPixel(int x, int y, int colour) {
 }
 
 void IllustrationPanel::drawPanelStroke(int k) {
-    if (k < 0 || k >= kStrokeSlots) return;
-    const StrokeRecord& stroke = strokeBuffer[k];
-    for (int x = 0; x < 64; ++x) {
-        for (int y = 0; y < 64; ++y) {
-            if (strokeCell(stroke, x, y)) putPanelPixel(x, y, BLACK);
-        }
-    }
-}
-
-void IllustrationPanel::drawArrowRight(int x, int y, int colour) {
-    drawArrow(*this, ArrowShape::Right, x, y, colour);
-}
-void IllustrationPanel::drawArrowDown(int x, int y, int colour) {
-    drawArrow(*this, ArrowShape::Down, x, y, colour);
-}
-void IllustrationPanel::drawArrowUpRight(int x, int y, int colour) {
-    drawArrow(*this, ArrowShape::UpRight, x, y, colour);
-}
-void IllustrationPanel::drawArrowDownRight(int x, int y, int colour) {
-    drawArrow(*this, ArrowShape::DownRight, x, y, colour);
+    drawStrokeBitmap(k, x1 + 1, y1 + 1, BLACK);
 }
 
 void showIntroduction() {

@@ -16,12 +16,6 @@ class IllustrationPanel : public ScreenRegion {
 
     void putPanelPixel(int x, int y, int colour);
     void drawPanelStroke(int k);  // StrokeBuffer slot k in black; clear cells stay untouched
-
-    // Arrows with their tip at interior point (x, y).
-    void drawArrowRight(int x, int y, int colour);
-    void drawArrowDown(int x, int y, int colour);
-    void drawArrowUpRight(int x, int y, int colour);
-    void drawArrowDownRight(int x, int y, int colour);
 };
 
 void showIntroduction();

@@ -186,7 +186,3 @@ bool ScriptedHost::openDisplay(std::string& reason) {
     displayOpen_ = true;
     return true;
 }
-
-bool ScriptedHost::savePng(const std::string& path, int scale) const {
-    return writeFramePng(path, scale);
-}

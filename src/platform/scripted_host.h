@@ -85,7 +85,6 @@ public:
     bool displayOpen() const { return displayOpen_; }
     bool scriptDone() const { return events_.empty(); }
     std::size_t keysQueued() const { return keys_.size(); }
-    bool savePng(const std::string& path, int scale = 1) const;
 
     // Host.
     uint64_t nowMs() override { return nowUs_ / 1000; }

@@ -4,6 +4,15 @@
 #include "input/mouse.h"
 #include "platform/graphics.h"
 
+void drawText(int x, int y, const char* text, const TextStyle& style) {
+    settextstyle(style.font, HORIZ_DIR, style.size);
+    if (style.bold) {
+        outTextBold(x, y, text);
+    } else {
+        outtextxy(x, y, text);
+    }
+}
+
 void outTextBold(int x, int y, const char* text) {
     outtextxy(x, y, text);
     outtextxy(x + 1, y, text);
