@@ -113,17 +113,26 @@ int latency(int count) {
     uint32_t drawnVersion = 0;
     bool awaiting = false;
     uint64_t shownAt = 0;
-    sdl.setPresentObserver([&](uint64_t timeUs) {
-        if (awaiting && frameVersion() == drawnVersion) {
-            shownAt = timeUs;
-            awaiting = false;
+    // Notes when the frame drawn for the awaited key went to the screen.
+    struct Watch : SdlProbe {
+        uint32_t& drawn;
+        bool& awaiting;
+        uint64_t& shownAt;
+        Watch(uint32_t& d, bool& a, uint64_t& s) : drawn(d), awaiting(a), shownAt(s) {}
+        void presented(uint64_t timeUs, uint32_t version) override {
+            if (awaiting && version == drawn) {
+                shownAt = timeUs;
+                awaiting = false;
+            }
         }
-    });
+    } watch(drawnVersion, awaiting, shownAt);
+    sdl.setProbe(&watch);
     std::vector<double> pushed, xtest;
     for (int round = 0; round < 2 * count; ++round) {
         const bool viaX = round >= count;  // second half: a real X key event from xdotool
-        if (round == count && std::system("xdotool search --onlyvisible --name '^HANVELO$' "
-                                          "mousemove --window %1 5 5 windowfocus %1") != 0)
+        if (round == count &&
+            std::system("LC_ALL=C.UTF-8 xdotool search --onlyvisible --name '^HANVELO$' "
+                        "mousemove --window %1 5 5 windowfocus %1") != 0)
             std::puts("could not focus the window for xdotool");
         std::thread typist([&, round, viaX] {
             std::this_thread::sleep_for(std::chrono::milliseconds(60 + (round * 37) % 90));
@@ -131,7 +140,7 @@ int latency(int count) {
             if (viaX) {
                 if (std::system("xdotool key a") != 0) std::puts("xdotool failed");
             } else {
-                SdlHost::pushTypedText("a");
+                SdlProbe::typeText("a");
             }
         });
         // A screen's loop: poll until the key is there, draw its effect, poll on.
@@ -147,6 +156,7 @@ int latency(int count) {
         (viaX ? xtest : pushed).push_back(static_cast<double>(shownAt - pushedAt) / 1000.0);
         sdl.waitMs(20);
     }
+    sdl.setProbe(nullptr);
     for (auto* set : {&pushed, &xtest}) {
         std::sort(set->begin(), set->end());
         double sum = 0;

@@ -295,7 +295,7 @@ Outcome attempt(std::vector<Sample> samples, Lag* lag) {
     auto pixel = [](double v) { return static_cast<int>(std::floor(v)); };
     int cx = pixel(samples[0].p.x), cy = pixel(samples[0].p.y);
     mouseSetPosition(static_cast<int16_t>(cx), static_cast<int16_t>(cy));
-    SdlHost::pushButton(true);
+    SdlProbe::pressLeftButton(true);
     captureTracePoint(canvas);
     double nextFrame = 1.0 / 60;
     bool pending = false;
@@ -303,7 +303,7 @@ Outcome attempt(std::vector<Sample> samples, Lag* lag) {
     for (std::size_t i = 1; i < samples.size(); ++i) {
         const int nx = pixel(samples[i].p.x), ny = pixel(samples[i].p.y);
         if (nx != cx || ny != cy) {
-            SdlHost::pushPointerMotion(nx - cx, ny - cy);
+            SdlProbe::movePointer(nx - cx, ny - cy);
             cx = nx;
             cy = ny;
             pending = true;
@@ -324,7 +324,7 @@ Outcome attempt(std::vector<Sample> samples, Lag* lag) {
     if (pending) captureTracePoint(canvas);
     mouseGetPosition(rx, ry);
     const P lastRead{rx + 0.5, ry + 0.5};
-    SdlHost::pushButton(false);
+    SdlProbe::pressLeftButton(false);
     captureTracePoint(canvas);
     mouseGetPosition(rx, ry);
     if (lag != nullptr) {

@@ -128,12 +128,16 @@ double MickeyAxis::exact(int ratio) const {
     return std::max(0.0, position + static_cast<double>(carry) / std::max(ratio, 1));
 }
 
-Letterbox letterbox(int windowWidth, int windowHeight) {
+Letterbox letterbox(int windowWidth, int windowHeight, Scaling scaling) {
     constexpr int kW = 640, kH = 480;
     Letterbox box;
     if (windowWidth <= 0 || windowHeight <= 0) return box;
-    // The larger picture that fits: limited by the width or by the height.
-    if (static_cast<int64_t>(windowWidth) * kH <= static_cast<int64_t>(windowHeight) * kW) {
+    const int whole = std::min(windowWidth / kW, windowHeight / kH);
+    if (scaling == Scaling::Whole && whole >= 1) {
+        box.w = kW * whole;
+        box.h = kH * whole;
+    } else if (static_cast<int64_t>(windowWidth) * kH <= static_cast<int64_t>(windowHeight) * kW) {
+        // The larger picture that fits: limited by the width or by the height.
         box.w = windowWidth;
         box.h = static_cast<int>(static_cast<int64_t>(windowWidth) * kH / kW);
     } else {
@@ -147,6 +151,25 @@ Letterbox letterbox(int windowWidth, int windowHeight) {
     return box;
 }
 
+std::vector<Tap> scaleTaps(int sourceSize, int size, Scaling scaling) {
+    std::vector<Tap> taps(static_cast<std::size_t>(std::max(size, 0)));
+    if (size <= 0 || sourceSize <= 0) return taps;
+    const int64_t S = sourceSize, B = size;
+    for (int x = 0; x < size; ++x) {
+        Tap& t = taps[static_cast<std::size_t>(x)];
+        // Window pixel x covers [x * S / B, (x + 1) * S / B) of the picture.
+        const int64_t from = int64_t{x} * S, to = (int64_t{x} + 1) * S;  // in 1 / B pixels
+        t.first = t.second = static_cast<int>(from / B);
+        if (scaling == Scaling::Whole || size < sourceSize) continue;
+        const int64_t border = (from / B + 1) * B;  // where the next picture pixel begins
+        if (border >= to || from / B + 1 >= S) continue;
+        t.second = t.first + 1;
+        t.weight = static_cast<int>((to - border) * 256 / S);
+        if (t.weight == 0) t.second = t.first;
+    }
+    return taps;
+}
+
 int windowToScreen(int windowPos, int boxPos, int boxSize, int screenSize) {
     if (boxSize <= 0) return 0;
     const int64_t offset = static_cast<int64_t>(windowPos) - boxPos;
@@ -154,9 +177,9 @@ int windowToScreen(int windowPos, int boxPos, int boxSize, int screenSize) {
     return static_cast<int>(std::clamp<int64_t>(pos, 0, screenSize - 1));
 }
 
-double windowToLogical(int windowPos, int boxPos, int boxSize, int screenSize) {
+double windowToLogical(double windowPos, int boxPos, int boxSize, int screenSize) {
     if (boxSize <= 0) return 0;
-    const double pos = (windowPos - boxPos + 0.5) * screenSize / boxSize;
+    const double pos = (windowPos - boxPos) * screenSize / boxSize;
     return std::clamp(pos, 0.0, std::nextafter(static_cast<double>(screenSize), 0.0));
 }
 
@@ -202,16 +225,27 @@ char arrowPixel(int x, int y) {
     return x < static_cast<int>(row.size()) ? row[static_cast<std::size_t>(x)] : ' ';
 }
 
+namespace {
+// a and b mixed byte by byte, weight / 256 of b.
+uint32_t mix(uint32_t a, uint32_t b, int weight) {
+    if (weight == 0 || a == b) return a;
+    uint32_t out = 0;
+    for (int shift = 0; shift < 32; shift += 8) {
+        const int ca = static_cast<int>((a >> shift) & 0xFF),
+                  cb = static_cast<int>((b >> shift) & 0xFF);
+        out |= static_cast<uint32_t>(ca + (cb - ca) * weight / 256) << shift;
+    }
+    return out;
+}
+}  // namespace
+
 void FramePainter::resize(int windowWidth, int windowHeight) {
     width_ = std::max(windowWidth, 0);
     height_ = std::max(windowHeight, 0);
-    box_ = letterbox(width_, height_);
-    columnSource_.resize(static_cast<std::size_t>(box_.w));
-    for (int x = 0; x < box_.w; ++x)
-        columnSource_[static_cast<std::size_t>(x)] = x * kFrameWidth / box_.w;
-    rowSource_.resize(static_cast<std::size_t>(box_.h));
-    for (int y = 0; y < box_.h; ++y)
-        rowSource_[static_cast<std::size_t>(y)] = y * kFrameHeight / box_.h;
+    const Scaling scaling = fill_ ? Scaling::Fill : Scaling::Whole;
+    box_ = letterbox(width_, height_, scaling);
+    columns_ = scaleTaps(kFrameWidth, box_.w, scaling);
+    rows_ = scaleTaps(kFrameHeight, box_.h, scaling);
     full_ = true;
 }
 
@@ -249,10 +283,31 @@ std::vector<std::pair<int, int>> FramePainter::paint(const uint8_t* frame,
         }
         runs.push_back({0, height_});
     }
+    // A frame row in window colours, the pointer drawn over it.
+    uint32_t source[2][kFrameWidth];
+    int sourceRow[2] = {-1, -1};
+    auto colours = [&](int slot, int sy) {
+        if (sourceRow[slot] == sy) return source[slot];
+        uint32_t* out = source[slot];
+        const uint8_t* src = frame + static_cast<std::size_t>(sy) * kFrameWidth;
+        for (int x = 0; x < kFrameWidth; ++x) out[x] = palette[src[x] & 15];
+        const int ay = sy - pointerY;
+        if (pointerShown && ay >= 0 && ay < kArrowHeight) {
+            for (int ax = 0; ax < kArrowWidth && pointerX + ax < kFrameWidth; ++ax) {
+                if (pointerX + ax < 0) continue;
+                const char a = arrowPixel(ax, ay);
+                if (a == 'X') out[pointerX + ax] = black;
+                if (a == '.') out[pointerX + ax] = white;
+            }
+        }
+        sourceRow[slot] = sy;
+        return source[slot];
+    };
     int runStart = -1;
     for (int y = 0; y < box_.h; ++y) {
-        const int sy = rowSource_[static_cast<std::size_t>(y)];
-        if (!dirty[static_cast<std::size_t>(sy)]) {
+        const Tap& ty = rows_[static_cast<std::size_t>(y)];
+        if (!dirty[static_cast<std::size_t>(ty.first)] &&
+            !dirty[static_cast<std::size_t>(ty.second)]) {
             if (runStart >= 0 && !full) runs.push_back({box_.y + runStart, box_.y + y});
             runStart = -1;
             continue;
@@ -261,17 +316,14 @@ std::vector<std::pair<int, int>> FramePainter::paint(const uint8_t* frame,
         auto* row =
             reinterpret_cast<uint32_t*>(pixels + static_cast<std::ptrdiff_t>(box_.y + y) * pitch) +
             box_.x;
-        const uint8_t* src = frame + static_cast<std::size_t>(sy) * kFrameWidth;
-        for (int x = 0; x < box_.w; ++x)
-            row[x] = palette[src[columnSource_[static_cast<std::size_t>(x)]] & 15];
-        const int ay = sy - pointerY;
-        if (pointerShown && ay >= 0 && ay < kArrowHeight) {
-            for (int x = 0; x < box_.w; ++x) {
-                const char a =
-                    arrowPixel(columnSource_[static_cast<std::size_t>(x)] - pointerX, ay);
-                if (a == 'X') row[x] = black;
-                if (a == '.') row[x] = white;
-            }
+        const uint32_t* upper = colours(0, ty.first);
+        const uint32_t* lower = ty.weight != 0 ? colours(1, ty.second) : upper;
+        for (int x = 0; x < box_.w; ++x) {
+            const Tap& tx = columns_[static_cast<std::size_t>(x)];
+            uint32_t c = mix(upper[tx.first], upper[tx.second], tx.weight);
+            if (ty.weight != 0)
+                c = mix(c, mix(lower[tx.first], lower[tx.second], tx.weight), ty.weight);
+            row[x] = c;
         }
     }
     if (runStart >= 0 && !full) runs.push_back({box_.y + runStart, box_.y + box_.h});
@@ -412,11 +464,6 @@ void ToneRenderer::render(int16_t* out, std::size_t count) {
         if (phase_ >= 1.0) phase_ -= std::floor(phase_);
     }
     rendered_ += count;
-}
-
-uint64_t ToneRenderer::renderedSamples() const {
-    std::lock_guard lock(mutex_);
-    return rendered_;
 }
 
 }  // namespace sdl_detail

@@ -47,18 +47,37 @@ struct MickeyAxis {
 
 // --- Picture ----------------------------------------------------------------------------
 
-// Where the 640 x 480 picture lies in a window of the given size: as large as fits with its
-// shape kept, centred, black bars around it.
+// How the 640 x 480 picture is scaled to the window. Whole: by the largest whole factor that
+// fits, so every picture pixel becomes the same square of window pixels (a window smaller than
+// the picture gets the largest picture that fits, its pixels unevenly sized). Fill: as large as
+// fits, sharp: a window pixel shows the one picture pixel it lies in, and where two picture
+// pixels meet inside it, both, mixed by how much of it each covers. So every line keeps its
+// width to a fraction of a window pixel, with no blur beyond that one pixel.
+enum class Scaling { Whole, Fill };
+
+// Where the picture lies in a window of the given size: its shape kept, centred, black bars
+// around it.
 struct Letterbox {
     int x = 0, y = 0, w = 0, h = 0;
 };
-Letterbox letterbox(int windowWidth, int windowHeight);
+Letterbox letterbox(int windowWidth, int windowHeight, Scaling scaling = Scaling::Whole);
+
+// Which picture pixels a window pixel shows along one axis: first, or first mixed with second
+// by weight / 256.
+struct Tap {
+    int first = 0, second = 0;
+    int weight = 0;
+};
+// The taps of the size window pixels across which sourceSize picture pixels are scaled.
+std::vector<Tap> scaleTaps(int sourceSize, int size, Scaling scaling);
+
 // A window coordinate as a screen coordinate (clamped to 0 ... screenSize - 1), and the
 // window coordinate of the middle of a screen pixel; boxPos and boxSize from the Letterbox.
 int windowToScreen(int windowPos, int boxPos, int boxSize, int screenSize);
-// The same with the fraction kept: the middle of the window pixel in screen pixels, within
-// 0 ... screenSize (exclusive), for a pointer that a scaled window places between pixels.
-double windowToLogical(int windowPos, int boxPos, int boxSize, int screenSize);
+// The same with the fraction kept: a window position (x + 0.5 for the middle of window pixel
+// x) in screen pixels, within 0 ... screenSize (exclusive), for a pointer that a scaled window
+// or a touch screen places between pixels.
+double windowToLogical(double windowPos, int boxPos, int boxSize, int screenSize);
 int screenToWindow(int screenPos, int boxPos, int boxSize, int screenSize);
 
 // The arrow pointer: kArrowWidth x kArrowHeight, hot spot at the top left; 'X' black outline,
@@ -67,12 +86,14 @@ constexpr int kArrowWidth = 12;
 constexpr int kArrowHeight = 19;
 char arrowPixel(int x, int y);
 
-// Paints the frame buffer (one palette index a pixel, 640 x 480) scaled by nearest neighbour
-// into a 32-bit window picture, with the pointer drawn over it when shown. It remembers what
+// Paints the frame buffer (one palette index a pixel, 640 x 480) scaled into a 32-bit window
+// picture, with the pointer drawn over it when shown. It remembers what
 // it painted, so a repaint touches only the rows whose pixels changed and those the pointer
 // left or entered.
 class FramePainter {
   public:
+    // Scaling::Fill instead of Scaling::Whole; takes effect with the next resize.
+    void setFill(bool fill) { fill_ = fill; }
     // A new window picture size; the next paint repaints everything, bars included.
     void resize(int windowWidth, int windowHeight);
     void repaintAll() { full_ = true; }
@@ -88,9 +109,10 @@ class FramePainter {
   private:
     int width_ = 0, height_ = 0;
     Letterbox box_;
-    std::vector<int> columnSource_;  // picture column -> frame column
-    std::vector<int> rowSource_;     // picture row -> frame row
-    std::vector<uint8_t> shown_;     // the frame as last painted
+    bool fill_ = false;
+    std::vector<Tap> columns_;    // picture column -> frame columns
+    std::vector<Tap> rows_;       // picture row -> frame rows
+    std::vector<uint8_t> shown_;  // the frame as last painted
     bool full_ = true;
     bool pointerDrawn_ = false;
     int drawnX_ = 0, drawnY_ = 0;
@@ -130,7 +152,6 @@ class ToneRenderer {
     // Fills out with the next count samples.
     void render(int16_t* out, std::size_t count);
 
-    uint64_t renderedSamples() const;
     int sampleRate() const { return rate_; }
 
   private:

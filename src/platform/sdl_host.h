@@ -1,23 +1,34 @@
-// The real host: an SDL window that shows the frame buffer scaled up, the arrow pointer drawn
-// over it while the program shows it, the mouse in relative mode (or following the desktop
-// pointer with HANVELO_MOUSE=absolute), the keyboard as the DOS key stream, the speaker as a
-// square wave on the audio device, deadline waits, the screen print (PrintScreen or Ctrl+P: a
-// numbered PNG at 4x in HANVELO_PRINT_DIR, the pictures folder or the home folder), and the
-// start-up messages on standard error (and in a message box when not started from a
-// terminal).
+// The real host: an SDL window that shows the frame buffer scaled up (sdl_present), the arrow
+// pointer drawn over it while the program shows it, the mouse in relative mode or following the
+// desktop pointer with HANVELO_MOUSE=absolute, pen and touch, the keyboard as the DOS key stream
+// (sdl_input), the speaker as a square wave on the audio device (sdl_speaker), deadline waits
+// and idle polling (here), the screen print (sdl_print) and the start-up messages on standard
+// error and in a message box when not started from a terminal (sdl_console).
 //
 // Constructing it is cheap; SDL starts in openDisplay(). Closing the window runs the quit
 // handler and ends the process with exit code 0.
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
 
 #include "platform/host.h"
 #include "platform/pointer_filter.h"
+
+// What measurement programs see of the window host, and the input they put on the window's
+// event queue as if it came from the devices (safe from any thread while the display is open).
+class SdlProbe {
+  public:
+    virtual ~SdlProbe() = default;
+    // A picture went to the screen at program time timeUs, showing frame version.
+    virtual void presented(uint64_t timeUs, uint32_t version) = 0;
+
+    static void typeText(const char* utf8);
+    static void movePointer(int xrel, int yrel);  // relative motion in mickeys
+    static void pressLeftButton(bool down);
+};
 
 class SdlHost : public Host {
   public:
@@ -53,20 +64,13 @@ class SdlHost : public Host {
     // The window's icon: a size x size RGBA picture that stays valid while the host lives.
     void setWindowIcon(const uint8_t* rgba, int size);
 
-    // Measurement: the program clock in microseconds, and a function called after every
-    // present with the program-clock time (us) at which the picture went to the screen.
+    // Measurement: the program clock in microseconds; the probe that sees every present
+    // (null for none; it must outlive the display); the pointer conditioning to use.
     uint64_t nowUs();
-    void setPresentObserver(std::function<void(uint64_t timeUs)> observer);
-    uint64_t presentCount() const;
-    // Measurement: text as if typed on the keyboard, put on the window's event queue. Safe to
-    // call from any thread while the display is open.
-    static void pushTypedText(const char* utf8);
-    // Measurement: relative pointer motion in mickeys and presses of the left button, put on
-    // the window's event queue; and the pointer conditioning to use.
-    static void pushPointerMotion(int xrel, int yrel);
-    static void pushButton(bool down);
-    bool pointerCaptured() const;
+    void setProbe(SdlProbe* probe);
     void setPointerFilter(const pointer_filter::Settings& settings);
+    // True while the window holds the pointer in relative mode.
+    bool pointerCaptured() const;
 
     struct Impl;
 

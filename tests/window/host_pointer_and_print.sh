@@ -1,7 +1,8 @@
 #!/bin/bash
 # The window shows the frame buffer with the arrow pointer drawn over it only while the
 # program shows the pointer; the screen print (PrintScreen, Ctrl+P) writes the frame buffer
-# itself -- without the pointer -- at 4x as a new numbered PNG, never over an existing file.
+# itself -- without the pointer -- at 4x as a new numbered PNG, never over an existing file;
+# the window's title says for three seconds where the print went, or why it failed.
 source "$(dirname "$0")/support/xvfb.bash"
 need convert
 need compare
@@ -44,6 +45,11 @@ for attempt in $(seq 1 20); do
     [ "$attempt" -lt 20 ] || fail "the title screen never stood still"
 done
 [ "$(cat "$prints/hanvelo-0001.png")" = keep ] || fail "an existing print file was overwritten"
+title=$(LC_ALL=C.UTF-8 xdotool getwindowname "$win")
+[ "$title" = "HANVELO – gespeichert: $print" ] || fail "after the print the title reads '$title'"
+sleep 3.5
+title=$(LC_ALL=C.UTF-8 xdotool getwindowname "$win")
+[ "$title" = HANVELO ] || fail "three seconds after the print the title still reads '$title'"
 
 # Lesson 1's menu shows the pointer: the window differs from the frame buffer exactly where
 # the arrow is drawn, at the pointer position.
@@ -67,6 +73,9 @@ xdotool key Print
 sleep 1
 cp "$WT_SCRATCH/sound.raw" "$WT_SCRATCH/warning.raw"
 [ ! -e "$prints" ] || fail "a failed print created $prints"
+title=$(LC_ALL=C.UTF-8 xdotool getwindowname "$win")
+[ "$title" = "HANVELO – nicht gespeichert: Ordner gibt es nicht ($prints)" ] ||
+    fail "after the failed print the title reads '$title'"
 # The last stretch of sound in the recording: its length in ms and its frequency.
 read -r ms hz <<<"$(od -An -v -t d2 -w2 "$WT_SCRATCH/warning.raw" | awk '
     { s = $1 + 0
