@@ -151,6 +151,9 @@ run_tests() {
     configure "$sanitize_build" -DHANVELO_SANITIZE=ON -DHANVELO_BUILD_BENCH=OFF
     cmake --build "$sanitize_build" -j "$jobs"
     ctest --test-dir "$sanitize_build" -L headless --output-on-failure --timeout 300 -j "$jobs" || status=1
+    say "window tests with the sanitizers: a damaged data set, a walk through every exercise"
+    LSAN_OPTIONS=suppressions=$PWD/tests/window/lsan.supp:print_suppressions=0 ctest --test-dir "$sanitize_build" \
+        -L window -R '^window_(startup_damaged_data|exercise_walk_.*)$' --output-on-failure -j "$jobs" || status=1
     say "fuzz targets: their seed corpora, then a few seconds of fuzzing each"
     { build_fuzz && ctest --test-dir "$fuzz_build" -L fuzz --output-on-failure -j "$jobs"; } || status=1
     if [ $status -eq 0 ]; then say "all tests passed"; else say "some tests FAILED"; fi
