@@ -7,12 +7,13 @@
 // program has ended. Screenshots go to SHOTS_DIR.
 //
 //   node browser_test.mjs SITE_DIR DATA_DIR SHOTS_DIR
-// Chromium: HANVELO_CHROMIUM, else chromium or chromium-browser on the PATH.
-import { execFileSync } from 'node:child_process';
-import { mkdirSync, mkdtempSync, readFileSync, rmSync } from 'node:fs';
+// Chromium: HANVELO_CHROMIUM, else chromium or chromium-browser on the PATH (tests/web/browser.mjs).
+import { createHash } from 'node:crypto';
+import { cpSync, mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
-import { chromium } from 'playwright-core';
+import { gunzipSync, gzipSync } from 'node:zlib';
+import { launchBrowser } from './browser.mjs';
 import { serveSite } from './serve.mjs';
 
 const [siteDir, dataDir, shotsDir] = process.argv.slice(2);
@@ -21,16 +22,6 @@ if (!shotsDir) {
     process.exit(2);
 }
 mkdirSync(shotsDir, { recursive: true });
-
-function findChromium() {
-    if (process.env.HANVELO_CHROMIUM) return process.env.HANVELO_CHROMIUM;
-    for (const name of ['chromium', 'chromium-browser']) {
-        try {
-            return execFileSync('sh', ['-c', `command -v ${name}`]).toString().trim();
-        } catch {}
-    }
-    throw new Error('no chromium on the PATH (set HANVELO_CHROMIUM)');
-}
 
 // --- The first character's strokes, from the data set (record 0, traditional form).
 const dat = readFileSync(join(dataDir, 'TESSAVIR.DAT'));
@@ -79,16 +70,8 @@ function check(condition, message) {
 }
 
 const server = await serveSite(siteDir);
-const profile = mkdtempSync(join(tmpdir(), 'hanvelo-chromium-'));
-const args = ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run',
-              '--disable-background-networking', '--disable-component-update', '--disable-sync',
-              '--autoplay-policy=no-user-gesture-required'];
-if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
-const context = await chromium.launchPersistentContext(profile, {
-    executablePath: findChromium(), args, headless: true, acceptDownloads: true,
-    viewport: { width: 800, height: 600 }, hasTouch: true,
-});
-const page = context.pages()[0] ?? (await context.newPage());
+const browser = await launchBrowser({ acceptDownloads: true, viewport: { width: 800, height: 600 }, hasTouch: true });
+const { context, page } = browser;
 const problems = [];
 page.on('pageerror', (e) => problems.push(e.message));
 const cdp = await context.newCDPSession(page);
@@ -180,6 +163,36 @@ try {
         await page.screenshot({ path: join(shotsDir, 'title.png') });
     });
 
+    await step('the screen is scaled by whole factors of device pixels, or fitted when smaller', async () => {
+        // The page keeps a margin for the print button on touch devices (this one has touch).
+        const cases = [
+            { width: 800, height: 600, dpr: 1, css: 640, smooth: false },
+            { width: 1400, height: 1000, dpr: 1, css: 1280, smooth: false },
+            { width: 800, height: 600, dpr: 2, css: 640, smooth: false },
+            { width: 800, height: 600, dpr: 1.5, css: 640 / 1.5, smooth: false },
+            { width: 500, height: 400, dpr: 1, css: 388, smooth: true },
+        ];
+        for (const c of cases) {
+            await cdp.send('Emulation.setDeviceMetricsOverride',
+                           { width: c.width, height: c.height, deviceScaleFactor: c.dpr, mobile: false });
+            // The emulation announces neither the new size nor the new pixel ratio to the page,
+            // as a browser window does: say it.
+            await page.evaluate(() => window.dispatchEvent(new Event('resize')));
+            const got = await page.evaluate(() => {
+                const s = document.getElementById('screen');
+                return { css: s.getBoundingClientRect().width, smooth: s.classList.contains('smooth'),
+                         rendering: getComputedStyle(s).imageRendering };
+            });
+            const label = `${c.width} x ${c.height} at ${c.dpr}`;
+            check(Math.abs(got.css - c.css) < 0.02,  // layout rounds to 1/64 px
+                   `${label}: ${got.css} CSS px wide, expected ${c.css}`);
+            check(got.smooth === c.smooth && (got.rendering === 'pixelated') === !c.smooth,
+                  `${label}: rendering ${got.rendering}`);
+        }
+        await cdp.send('Emulation.clearDeviceMetricsOverride');
+        await page.evaluate(() => window.dispatchEvent(new Event('resize')));
+    });
+
     await step('Enter, 1, Enter reach the lesson menu', async () => {
         await page.keyboard.press('Enter');
         await page.waitForTimeout(300);
@@ -252,15 +265,72 @@ try {
         check((await page.textContent('#ended h1')) === 'HANVELO wurde beendet', 'end page heading');
         check((await page.evaluate(() => HanveloPage.exitCode)) === 0, 'exit code');
         check(await page.isVisible('#restart'), 'no button to start again');
+        await page.screenshot({ path: join(shotsDir, 'ended.png') });
+        await page.click('#restart');
+        await waitFor('the title screen again', async () =>
+            (await page.evaluate(() => HanveloPage.firstFrame !== null)) && (await pixel(2, 2)) === '#FF5555');
     });
+    // A copy of the page with one file changed by `alter` (which gets the site folder), served
+    // on its own; returns the page's end state after loading it.
+    async function loadAltered(alter) {
+        const dir = mkdtempSync(join(tmpdir(), 'hanvelo-site-'));
+        cpSync(siteDir, dir, { recursive: true });
+        alter(dir);
+        const altered = await serveSite(dir);
+        const other = await context.newPage();
+        try {
+            await other.goto(altered.url);
+            await other.waitForFunction(() => HanveloPage.exitCode !== undefined ||
+                                              getComputedStyle(document.getElementById('status')).display !== 'none' &&
+                                              document.getElementById('status').textContent.includes('nicht'),
+                                        null, { timeout: 10000 });
+            return await other.evaluate(() => ({
+                exitCode: HanveloPage.exitCode, firstFrame: HanveloPage.firstFrame,
+                status: document.getElementById('status').textContent,
+                message: document.getElementById('message').textContent,
+            }));
+        } finally {
+            await other.close();
+            altered.close();
+            rmSync(dir, { recursive: true, force: true });
+        }
+    }
+    const sri = (bytes) => 'sha384-' + createHash('sha384').update(bytes).digest('base64');
+
+    await step('a data package that does not match its hash in the page is not run', async () => {
+        const state = await loadAltered((dir) => {
+            const data = gunzipSync(readFileSync(join(dir, 'hanvelo.data.gz')));
+            data[data.length - 1] ^= 1;
+            writeFileSync(join(dir, 'hanvelo.data.gz'), gzipSync(data));
+        });
+        check(state.firstFrame === null && state.exitCode === undefined, 'the program started');
+        check(state.status.startsWith('HANVELO konnte nicht geladen werden'), `status: ${state.status}`);
+    });
+
+    await step('a module altered with the page\'s hashes made anew fails the program\'s own check', async () => {
+        const state = await loadAltered((dir) => {
+            // A byte of the module's last custom section: the module stays valid and runs.
+            const wasm = gunzipSync(readFileSync(join(dir, 'hanvelo.wasm.gz')));
+            wasm[wasm.lastIndexOf('hanvelo-sum')] ^= 0x20;
+            const packed = gzipSync(wasm);
+            writeFileSync(join(dir, 'hanvelo.wasm.gz'), packed);
+            const html = readFileSync(join(dir, 'index.html'), 'utf8');
+            const hashes = JSON.parse(html.match(/<script id="hanvelo-files"[^>]*>([^<]*)</)[1]);
+            writeFileSync(join(dir, 'index.html'), html.replace(hashes['hanvelo.wasm.gz'], sri(packed)));
+        });
+        check(state.exitCode === 1, `exit code ${state.exitCode}`);
+        check(state.message.includes('Program file is damaged or has been altered. Please reinstall HANVELO.'),
+              `message: ${state.message}`);
+        check(!state.message.includes('Press any key'), 'the page asks for a key it does not wait for');
+    });
+
     if (problems.length) {
         failed = true;
         console.log(`FAIL errors on the page: ${problems.join('; ')}`);
     }
 } finally {
-    await context.close();
+    await browser.close();
     server.close();
-    rmSync(profile, { recursive: true, force: true });
 }
 console.log(`${failed ? 'FAILED' : 'passed'} in ${((Date.now() - started) / 1000).toFixed(1)} s`);
 process.exit(failed ? 1 : 0);
