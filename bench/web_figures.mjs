@@ -1,0 +1,113 @@
+// Figures of the web page in headless Chromium on this machine (localhost):
+//   sizes      the page's files as served, and gzip-compressed
+//   load       navigation start to the first presented frame (median and worst of several loads)
+//   cpu        main-thread busy time of the page while the lesson menu polls and while the
+//              title screen waits, as a share of one core (CDP Performance.getMetrics)
+//   latency    a pointer move over the lesson menu to the present that shows the pointer there
+//              (event timestamp to the canvas update, performance.now())
+//   notes      the tone changes of the title screen's chime and its start-up tune as scheduled
+//              on the audio clock, against their distances on the program clock
+//
+//   node bench/web_figures.mjs SITE_DIR
+import { readdirSync, readFileSync } from 'node:fs';
+import { join } from 'node:path';
+import { gzipSync } from 'node:zlib';
+import { launchBrowser } from '../tests/web/browser.mjs';
+import { serveSite } from '../tests/web/serve.mjs';
+
+const siteDir = process.argv[2];
+if (!siteDir) {
+    console.error('usage: node bench/web_figures.mjs SITE_DIR');
+    process.exit(2);
+}
+const server = await serveSite(siteDir);
+const stats = (values) => {
+    const s = [...values].sort((a, b) => a - b);
+    const at = (q) => s[Math.min(s.length - 1, Math.floor(q * s.length))];
+    return { n: s.length, median: at(0.5), p95: at(0.95), max: s[s.length - 1],
+             mean: s.reduce((a, b) => a + b, 0) / s.length };
+};
+const ms = (v) => `${v.toFixed(2)} ms`;
+
+console.log('== sizes (bytes: as served / gzip -9)');
+let served = 0, compressed = 0;
+for (const name of readdirSync(siteDir).sort()) {
+    const bytes = readFileSync(join(siteDir, name));
+    const gz = name.endsWith('.gz') ? bytes.length : gzipSync(bytes, { level: 9 }).length;
+    served += bytes.length;
+    compressed += gz;
+    console.log(`  ${name.padEnd(18)} ${String(bytes.length).padStart(8)} ${String(gz).padStart(8)}`);
+}
+console.log(`  ${'all'.padEnd(18)} ${String(served).padStart(8)} ${String(compressed).padStart(8)}`);
+
+const { context, page, close } = await launchBrowser({ viewport: { width: 800, height: 600 } });
+const cdp = await context.newCDPSession(page);
+await cdp.send('Performance.enable');
+const busySeconds = async () =>
+    (await cdp.send('Performance.getMetrics')).metrics.find((m) => m.name === 'TaskDuration').value;
+async function cpuShare(seconds) {
+    const b0 = await busySeconds(), t0 = Date.now();
+    await page.waitForTimeout(seconds * 1000);
+    return ((await busySeconds()) - b0) / ((Date.now() - t0) / 1000);
+}
+
+try {
+    console.log('== load to first frame');
+    const loads = [];
+    for (let i = 0; i < 7; ++i) {
+        await page.goto(`${server.url}?N`);
+        await page.waitForFunction(() => HanveloPage.firstFrame !== null, null, { timeout: 10000 });
+        loads.push(await page.evaluate(() => HanveloPage.firstFrame));  // since navigation start
+    }
+    const load = stats(loads.slice(1));  // the first load warms the browser's caches of itself
+    console.log(`  first load ${ms(loads[0])}; then median ${ms(load.median)}, worst ${ms(load.max)} (${load.n} loads)`);
+
+    console.log('== notes: the title screen\'s chime and tune (audio clock against program clock)');
+    await page.goto(server.url);
+    await page.waitForFunction(() => HanveloPage.firstFrame !== null);
+    await page.mouse.click(400, 300);  // a gesture: sound may start (the title takes no clicks)
+    const titleCpu = await cpuShare(5);
+    await page.waitForFunction(() => HanveloPage.speakerLog.length > 40, null, { timeout: 60000 });
+    await page.waitForTimeout(3000);
+    const log = await page.evaluate(() => HanveloPage.speakerLog.slice());
+    const diffs = [];
+    for (let i = 1; i < log.length; ++i) {
+        const audio = (log[i][0] - log[i - 1][0]) * 1000, program = log[i][2] - log[i - 1][2];
+        if (program < 1000) diffs.push(Math.abs(audio - program));  // not across a new time line
+    }
+    const d = stats(diffs);
+    console.log(`  ${log.length} tone changes; |audio - program| per step: median ${ms(d.median)}, ` +
+                `worst ${ms(d.max)}`);
+    const chime = log.findIndex((e, i) => e[1] === 523 && log[i + 1]?.[1] === 880);
+    if (chime >= 0)
+        console.log(`  chime 523/880/1024 Hz: ${[0, 1, 2].map((k) => ms((log[chime + k + 1][0] - log[chime + k][0]) * 1000)).join(', ')} (notation 40 ms each)`);
+
+    console.log('== CPU of the page (main thread, share of one core)');
+    console.log(`  title screen (strokes drawn, waits, tune): ${(titleCpu * 100).toFixed(1)} %`);
+    await page.keyboard.press('Enter');
+    await page.waitForTimeout(300);
+    await page.keyboard.type('1');
+    await page.keyboard.press('Enter');
+    await page.waitForTimeout(3000);  // the lesson menu, polling the mouse
+    const menuCpu = await cpuShare(10);
+    console.log(`  lesson menu polling, nothing happening: ${(menuCpu * 100).toFixed(2)} %`);
+
+    console.log('== input to frame: pointer moves over the lesson menu');
+    const lat = [];
+    for (let i = 0; i < 60; ++i) {
+        const x = 300 + (i % 2) * 40 + i, y = 300 + (i % 3) * 10;
+        await page.mouse.move(x, y);
+        const got = await page.waitForFunction(() => {
+            const t = HanveloPage.lastInputTime();
+            const f = HanveloPage.frames.find((frame) => frame[0] >= t);
+            return f ? f[0] - t : null;
+        }, null, { timeout: 2000 });
+        lat.push(await got.jsonValue());
+        await page.waitForTimeout(30 + (i % 7) * 3);
+    }
+    const l = stats(lat);
+    console.log(`  event to present: median ${ms(l.median)}, 95 % ${ms(l.p95)}, worst ${ms(l.max)} (${l.n} moves)`);
+} finally {
+    await close();
+    server.close();
+}
