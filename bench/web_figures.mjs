@@ -4,7 +4,8 @@
 //   cpu        main-thread busy time of the page while the lesson menu polls and while the
 //              title screen waits, as a share of one core (CDP Performance.getMetrics)
 //   latency    a pointer move over the lesson menu to the present that shows the pointer there
-//              (event timestamp to the canvas update, performance.now())
+//              (event timestamp to the canvas update, performance.now()), and to the start of
+//              the display frame after that present (requestAnimationFrame)
 //   notes      the tone changes of the title screen's chime and its start-up tune as scheduled
 //              on the audio clock, against their distances on the program clock
 //
@@ -100,13 +101,19 @@ try {
         const got = await page.waitForFunction(() => {
             const t = HanveloPage.lastInputTime();
             const f = HanveloPage.frames.find((frame) => frame[0] >= t);
-            return f ? f[0] - t : null;
-        }, null, { timeout: 2000 });
+            const shown = f && HanveloPage.shown.find((frame) => frame[0] >= f[0]);
+            return shown ? [f[0] - t, shown[0] - t] : null;
+        }, null, { timeout: 2000 }).catch(async (error) => {
+            console.log(await page.evaluate(() => JSON.stringify({ t: HanveloPage.lastInputTime(),
+                f: HanveloPage.frames.slice(-2), s: HanveloPage.shown.slice(-2) })));
+            throw error;
+        });
         lat.push(await got.jsonValue());
         await page.waitForTimeout(30 + (i % 7) * 3);
     }
-    const l = stats(lat);
-    console.log(`  event to present: median ${ms(l.median)}, 95 % ${ms(l.p95)}, worst ${ms(l.max)} (${l.n} moves)`);
+    const p = stats(lat.map((v) => v[0])), f = stats(lat.map((v) => v[1]));
+    console.log(`  event to present (canvas drawn): median ${ms(p.median)}, 95 % ${ms(p.p95)}, worst ${ms(p.max)} (${p.n} moves)`);
+    console.log(`  event to the display frame after it: median ${ms(f.median)}, 95 % ${ms(f.p95)}, worst ${ms(f.max)}`);
 } finally {
     await close();
     server.close();

@@ -83,6 +83,7 @@ const HanveloPage = (() => {
         channel.port2.postMessage(0);
     };
     let sleeper = null;
+    let frameFree = true;
     function wake() {
         if (sleeper) sleeper();
     }
@@ -167,9 +168,14 @@ const HanveloPage = (() => {
     }
     const loadStart = performance.now();
     async function load() {
-        let wasm, data;
+        let wasm, compiled, data;
         try {
-            [wasm, data] = await Promise.all([fetchUnpacked('hanvelo.wasm.gz'), fetchUnpacked('hanvelo.data.gz')]);
+            // The module compiles while the data package still arrives.
+            const module = fetchUnpacked('hanvelo.wasm.gz').then((bytes) => {
+                wasm = bytes;
+                return WebAssembly.compile(bytes);
+            });
+            [compiled, data] = await Promise.all([module, fetchUnpacked('hanvelo.data.gz')]);
         } catch (error) {
             fail('HANVELO konnte nicht geladen werden: Die Dateien der Seite fehlen, sind beschädigt ' +
                  'oder wurden verändert.');
@@ -179,7 +185,7 @@ const HanveloPage = (() => {
         window.Module = {
             arguments: new URLSearchParams(location.search).has('N') ? ['N'] : [],
             instantiateWasm(imports, receive) {
-                WebAssembly.instantiate(wasm, imports).then((r) => receive(r.instance),
+                WebAssembly.instantiate(compiled, imports).then((instance) => receive(instance),
                     (error) => fail(`HANVELO konnte nicht gestartet werden: ${error}`));
                 return {};
             },
@@ -224,6 +230,7 @@ const HanveloPage = (() => {
         loadStart,
         firstFrame: null,
         frames: [],
+        shown: [],  // the display frames after presents: [time, version]
         speakerLog: [],
         lastInputTime: () => lastInputTime,
 
@@ -239,8 +246,17 @@ const HanveloPage = (() => {
             pointerState = { shown: shown !== 0, x, y };
             placePointer();
         },
+        // False from a present until the display's next frame, which wakes the module.
+        frameFree: () => (frameFree ? 1 : 0),
         presented(programMs, version) {
             const now = performance.now();
+            frameFree = false;
+            requestAnimationFrame(() => {
+                frameFree = true;
+                page.shown.push([performance.now(), version]);
+                if (page.shown.length > 600) page.shown.splice(0, 300);
+                wake();
+            });
             if (page.firstFrame === null) page.firstFrame = now;
             page.frames.push([now, version]);
             if (page.frames.length > 600) page.frames.splice(0, 300);

@@ -36,6 +36,7 @@ EM_JS(double, page_seconds_since_midnight, (), {
     const d = new Date();
     return d.getHours() * 3600 + d.getMinutes() * 60 + d.getSeconds() + d.getMilliseconds() / 1000;
 });
+EM_JS(int, page_frame_free, (), { return HanveloPage.frameFree(); });
 EM_JS(void, page_presented, (double programMs, int version), {
     HanveloPage.presented(programMs, version);
 });
@@ -43,9 +44,11 @@ EM_JS(void, page_presented, (double programMs, int version), {
 
 namespace {
 constexpr int kIdlePollBurst = 20;        // polls that saw nothing new before polls sleep
-constexpr double kIdleSleepMs = 4;        // longest sleep of one idle poll
+constexpr double kIdleSleepMs = 4;        // longest sleep of one idle poll ...
+constexpr double kLongIdleMs = 200;       // ... until polls have seen nothing new this long,
+constexpr double kLongIdleSleepMs = 33;   // ... then this (input ends a sleep at once anyway)
 constexpr double kYieldEveryMs = 8;       // a busy program still lets the page run this often
-constexpr double kFrameMs = 1000.0 / 60;  // presents at most once a display frame
+constexpr double kFrameMs = 1000.0 / 60;  // a display frame
 constexpr uint64_t kChainSlackUs = 2000;  // a wait this soon after the last one continues it
 constexpr uint64_t kMaxLagUs = 50000;     // ... unless it is this far behind its deadline
 constexpr double kToneMarginSeconds = 0.03;
@@ -80,6 +83,7 @@ struct WebHost::Impl {
     bool changed = false;
     uint32_t versionAtPoll = 0;
     int idlePolls = 0;
+    double idleSinceMs = 0;  // when the polls last saw something new
     bool haveDeadline = false;
     uint64_t lastDeadlineUs = 0;
     uint64_t lastReturnUs = 0;
@@ -114,9 +118,13 @@ struct WebHost::Impl {
                (pointerShown && (px != drawnX || py != drawnY));
     }
 
+    // A present is due when the picture changed and the display has shown the last one (the
+    // page wakes the host at its next frame); so the canvas changes at most once a display
+    // frame, and at once when a frame is free.
     double presentDueInMs() const {
         if (!dirty()) return 1e9;
-        return std::max(0.0, lastPresentMs + kFrameMs - nowMsExact());
+        if (page_frame_free() != 0) return 0;
+        return std::max(0.0, lastPresentMs + 2 * kFrameMs - nowMsExact());  // no frame came
     }
 
     void present() {
@@ -199,7 +207,8 @@ struct WebHost::Impl {
     // few ms (waking on input), so a polling screen does not keep a core busy.
     void poll() {
         if (idlePolls > kIdlePollBurst && page_events_pending() == 0)
-            sleepUntilDue(kIdleSleepMs);
+            sleepUntilDue(nowMsExact() - idleSinceMs >= kLongIdleMs ? kLongIdleSleepMs
+                                                                    : kIdleSleepMs);
         else
             service();
         takeEvents();
@@ -208,6 +217,7 @@ struct WebHost::Impl {
         changed = false;
         versionAtPoll = version;
         idlePolls = active ? 0 : idlePolls + 1;
+        if (active) idleSinceMs = nowMsExact();
         maybePresent(false);
     }
 
@@ -255,6 +265,7 @@ void WebHost::waitMs(int ms) {
         return;
     }
     d.idlePolls = 0;  // a screen that waits is not busy-polling
+    d.idleSinceMs = d.nowMsExact();
     const uint64_t now = d.nowUs();
     const uint64_t length = static_cast<uint64_t>(ms) * 1000;
     const uint64_t deadline = (d.continuesRun(now) ? d.lastDeadlineUs : now) + length;
