@@ -155,16 +155,16 @@ void runExercise(Exercise exercise) {
             runGuidedTracing();
             break;
         case Exercise::Tracing:
-            runDrawingExercise(2);
+            runDrawingExercise(DrawingMode::TracingWithoutStrip);
             break;
         case Exercise::FromMemory:
-            runDrawingExercise(3);
+            runDrawingExercise(DrawingMode::FromMemory);
             break;
         case Exercise::Mandarin:
-            runPronunciationExercise(4);
+            runPronunciationExercise(Dialect::Mandarin);
             break;
         case Exercise::Cantonese:
-            runPronunciationExercise(5);
+            runPronunciationExercise(Dialect::Cantonese);
             break;
         case Exercise::Meanings:
             runMeaningExercise();
