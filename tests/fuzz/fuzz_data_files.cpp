@@ -63,11 +63,12 @@ void checkRecordReads(Bytes file) {
         // loadRecord: a place before the start or past the end keeps the record.
         const auto before = currentRecordBytes();
         const int64_t offset = i * kCharacterRecordSize;
-        const int code = loadRecord(static_cast<int32_t>(i));
+        const RecordLoad code = loadRecord(static_cast<int32_t>(i));
         if (offset < 0 || offset > static_cast<int64_t>(file.size())) {
-            FUZZ_CHECK(code == 1 && currentRecordBytes() == before);
+            FUZZ_CHECK(code == RecordLoad::CannotPosition && currentRecordBytes() == before);
         } else {
-            FUZZ_CHECK(code == (delivered == kCharacterRecordSize ? 0 : 2));
+            FUZZ_CHECK(code == (delivered == kCharacterRecordSize ? RecordLoad::Read
+                                                                  : RecordLoad::NoWholeRecord));
             FUZZ_CHECK(currentRecordBytes() == expected);
         }
 
