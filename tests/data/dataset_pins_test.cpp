@@ -179,8 +179,11 @@ TEST(DataSetPins, StrokesAtTheFixedRecordsAreOfTheirKinds) {
          }},
         {211, "turning twice: right, down, hook",
          [](const auto& p) {
+             // The hook is short: its last piece of path heads back left or up.
              const auto d = directions(p);
-             return d.size() >= 3 && contains(d, {"E", "S"}) && !only({d.back()}, {"E", "S", "SE"});
+             const auto& a = p[p.size() - 2];
+             const auto& b = p.back();
+             return contains(d, {"E", "S"}) && b[0] < a[0] && b[1] <= a[1] + 1;
          }},
         {594, "vertical then horizontal",
          [](const auto& p) {
@@ -202,5 +205,137 @@ TEST(DataSetPins, StrokesAtTheFixedRecordsAreOfTheirKinds) {
         const auto path = pathOf(&chr[c.record * 592]);
         EXPECT_TRUE(c.holds(path))
             << "record " << c.record << " is no " << c.kind << ": " << joined(directions(path));
+    }
+}
+
+namespace {
+
+// Where an arrow of the introduction points: the tip and the direction it points in.
+enum class Aim { Right, Down, UpRight, DownRight };
+
+// What an arrow is about, measured on the stroke it is drawn over.
+enum class Feature {
+    CornerUpperRight,  // the stroke's ink furthest up and right (a turn from right to down)
+    CornerLowerLeft,   // furthest down and left (a turn from down to right)
+    CornerLowerRight,  // furthest down and right (a bend that turns up into its hook)
+    Lowest,            // the lowest ink (the turn into a hook, the foot of a falling stroke)
+    Start,             // the head of the stroke: the ink around its first cells
+    Tip,               // where the stroke ends
+};
+
+struct ArrowCase {
+    const char* where;
+    int record;  // the stroke drawn in the panel
+    Aim aim;
+    int x, y;  // the tip, as the page draws it
+    Feature feature;
+    // The character of the run is fixed by another page; the arrow misses its feature and
+    // only moving the arrow mends that.
+    bool fixedMiss = false;
+};
+
+using Cells = std::vector<std::array<double, 2>>;
+
+// The ink cells of one stroke record.
+Cells inkOf(const uint8_t* stroke) {
+    Cells ink;
+    for (int x = 0; x < 64; ++x)
+        for (int y = 0; y < 64; ++y)
+            if (cell(stroke, x, y)) ink.push_back({double(x), double(y)});
+    return ink;
+}
+
+Cells featureCells(const uint8_t* stroke, Feature feature) {
+    const Cells ink = inkOf(stroke);
+    const auto path = pathOf(stroke);
+    auto extreme = [&](auto score) {
+        const auto best =
+            *std::max_element(ink.begin(), ink.end(),
+                              [&](const auto& a, const auto& b) { return score(a) < score(b); });
+        Cells around;  // the ink within a cell and a half of the extreme
+        for (const auto& c : ink)
+            if (std::hypot(c[0] - best[0], c[1] - best[1]) <= 1.5) around.push_back(c);
+        return around;
+    };
+    switch (feature) {
+        case Feature::CornerUpperRight:
+            return extreme([](const auto& c) { return c[0] - c[1]; });
+        case Feature::CornerLowerLeft:
+            return extreme([](const auto& c) { return c[1] - c[0]; });
+        case Feature::CornerLowerRight:
+            return extreme([](const auto& c) { return c[0] + c[1]; });
+        case Feature::Lowest:
+            return extreme([](const auto& c) { return c[1] * 64 + c[0]; });
+        case Feature::Start: {
+            // The first 4 cells of the path and the ink within 2 cells of them.
+            const double dx = path[1][0] - path[0][0], dy = path[1][1] - path[0][1];
+            const double length = std::max(1.0, std::hypot(dx, dy));
+            Cells head;
+            for (int s = 0; s <= 8; ++s) {
+                const double t = std::min(1.0, s * 0.5 / length);
+                head.push_back({path[0][0] + t * dx, path[0][1] + t * dy});
+            }
+            Cells out;
+            for (const auto& c : ink)
+                for (const auto& h : head)
+                    if (std::hypot(c[0] - h[0], c[1] - h[1]) <= 2) {
+                        out.push_back(c);
+                        break;
+                    }
+            return out;
+        }
+        case Feature::Tip:
+            return {{double(path.back()[0]), double(path.back()[1])}};
+    }
+    return {};
+}
+
+// How far the arrow's aim passes from its feature: the least distance between the feature's
+// cells and the 8 cells ahead of the tip along the arrow.
+double missBy(const uint8_t* stroke, const ArrowCase& a) {
+    static const double kDirection[][2] = {
+        {1, 0}, {0, 1}, {M_SQRT1_2, -M_SQRT1_2}, {M_SQRT1_2, M_SQRT1_2}};
+    const auto& d = kDirection[static_cast<int>(a.aim)];
+    double best = 1e9;
+    for (const auto& c : featureCells(stroke, a.feature))
+        for (int s = 0; s <= 80; ++s)
+            best = std::min(best,
+                            std::hypot(a.x + s / 10.0 * d[0] - c[0], a.y + s / 10.0 * d[1] - c[1]));
+    return best;
+}
+
+}  // namespace
+
+// Every arrow of pages 3 and 4 points at the corner, hook, start or tip it is about, within
+// 2 cells, on the strokes the pins put at its records.
+TEST(DataSetPins, EveryIntroductionArrowPointsAtItsFeature) {
+    const auto chr = dataFile("TESSAVIR.CHR");
+    using enum Aim;
+    using enum Feature;
+    const ArrowCase cases[] = {
+        {"page 3, horizontal then down: the corner", 646, UpRight, 46, 29, CornerUpperRight},
+        {"page 3, vertical hook: the turn into the hook", 737, DownRight, 28, 44, Lowest, true},
+        {"page 3, turning twice: the first corner", 211, UpRight, 49, 27, CornerUpperRight},
+        {"page 3, turning twice: the turn into the hook", 211, DownRight, 46, 48, Lowest},
+        {"page 3, vertical then horizontal: the corner", 594, Right, 16, 41, CornerLowerLeft},
+        {"page 3, vertical-bend-hook: the bend into the hook", 29, DownRight, 52, 48,
+         CornerLowerRight},
+        {"page 4, vertical: its head", 19, Right, 25, 7, Start},
+        {"page 4, left-falling: its sharp tip", 13, Down, 6, 43, Tip},
+        {"page 4, right-falling: its foot", 55, Right, 42, 53, Lowest, true},
+        {"page 4, right-falling: its sharp tip", 55, Down, 61, 50, Tip},
+        {"page 4, rising: its start", 70, Down, 5, 47, Start},
+        {"page 4, rising: its sharp tip", 70, Right, 21, 30, Tip},
+        {"page 4, vertical hook: its head", 737, Right, 26, 9, Start},
+        {"page 4, vertical hook: the tip of the hook", 737, Right, 20, 47, Tip},
+    };
+    for (const auto& a : cases) {
+        const double miss = missBy(&chr[a.record * 592], a);
+        std::printf("%-52s record %3d: %.1f cells%s\n", a.where, a.record, miss,
+                    a.fixedMiss ? " (character fixed by another page)" : "");
+        if (a.fixedMiss)
+            EXPECT_GT(miss, 2) << a.where << ": now on target, the case is no longer a known miss";
+        else
+            EXPECT_LE(miss, 2) << a.where << " (record " << a.record << ")";
     }
 }
