@@ -131,7 +131,7 @@ int latency(int count) {
     for (int round = 0; round < 2 * count; ++round) {
         const bool viaX = round >= count;  // second half: a real X key event from xdotool
         if (round == count &&
-            std::system("LC_ALL=C.UTF-8 xdotool search --onlyvisible --name '^HANVELO$' "
+            std::system("xdotool search --onlyvisible --name '^HANVELO$' "
                         "mousemove --window %1 5 5 windowfocus %1") != 0)
             std::puts("could not focus the window for xdotool");
         std::thread typist([&, round, viaX] {

@@ -53,7 +53,7 @@ sleep 10
 t1=$(awk '{ print $14 + $15 }' "/proc/$pid/stat")
 hz=$(getconf CLK_TCK)
 echo "title screen CPU over 10 s: $(awk -v a="$t0" -v b="$t1" -v hz="$hz" 'BEGIN { printf "%.2f", 100 * (b - a) / hz / 10 }') % of one core"
-win=$(LC_ALL=C.UTF-8 xdotool search --onlyvisible --name '^HANVELO$' | head -n 1)
+win=$(xdotool search --onlyvisible --name '^HANVELO$' | head -n 1)
 xdotool mousemove --window "$win" 10 10 key Escape
 wait "$timepid"
 echo "peak memory: $(sed -n 's/.*Maximum resident set size (kbytes): //p' "$scratch/time.txt") kB"

@@ -19,10 +19,6 @@ bool envIs(const char* name, const char* value) {
 }  // namespace
 
 bool SdlPresenter::open(std::string& reason, const uint8_t* iconRgba, int iconSize) {
-    // The window's title goes to the desktop as UTF-8 ("HANVELO – gespeichert: ..."), which
-    // X11 converts only under a UTF-8 character type; nothing else of the program depends on it.
-    if (std::setlocale(LC_CTYPE, "") == nullptr || std::strcmp(nl_langinfo(CODESET), "UTF-8") != 0)
-        std::setlocale(LC_CTYPE, "C.UTF-8");
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");  // the plain window surface
     // Only drivers that show a window on a screen, unless SDL_VIDEODRIVER names one: SDL
     // would otherwise fall back to its invisible off-screen driver and run unseen.
@@ -155,7 +151,20 @@ void SdlPresenter::toggleFullScreen() {
 }
 
 void SdlPresenter::setTitle(const std::string& utf8) {
-    if (window_ != nullptr) SDL_SetWindowTitle(window_, utf8.c_str());
+    if (window_ == nullptr) return;
+    const bool ascii =
+        std::all_of(utf8.begin(), utf8.end(), [](char c) { return (c & 0x80) == 0; });
+    if (ascii) {
+        SDL_SetWindowTitle(window_, utf8.c_str());
+        return;
+    }
+    // X11 hands a title with letters beyond ASCII to the desktop only under a UTF-8 character
+    // type, and the program runs in the C locale: the title is set under one, and the locale
+    // put back at once.
+    const std::string saved = std::setlocale(LC_CTYPE, nullptr);
+    if (std::strcmp(nl_langinfo(CODESET), "UTF-8") != 0) std::setlocale(LC_CTYPE, "C.UTF-8");
+    SDL_SetWindowTitle(window_, utf8.c_str());
+    std::setlocale(LC_CTYPE, saved.c_str());
 }
 
 Viewport SdlPresenter::viewport() const {

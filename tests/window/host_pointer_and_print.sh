@@ -45,10 +45,10 @@ for attempt in $(seq 1 20); do
     [ "$attempt" -lt 20 ] || fail "the title screen never stood still"
 done
 [ "$(cat "$prints/hanvelo-0001.png")" = keep ] || fail "an existing print file was overwritten"
-title=$(LC_ALL=C.UTF-8 xdotool getwindowname "$win")
+title=$(xdotool getwindowname "$win")
 [ "$title" = "HANVELO – gespeichert: $print" ] || fail "after the print the title reads '$title'"
 sleep 3.5
-title=$(LC_ALL=C.UTF-8 xdotool getwindowname "$win")
+title=$(xdotool getwindowname "$win")
 [ "$title" = HANVELO ] || fail "three seconds after the print the title still reads '$title'"
 
 # Lesson 1's menu shows the pointer: the window differs from the frame buffer exactly where
@@ -73,7 +73,7 @@ xdotool key Print
 sleep 1
 cp "$WT_SCRATCH/sound.raw" "$WT_SCRATCH/warning.raw"
 [ ! -e "$prints" ] || fail "a failed print created $prints"
-title=$(LC_ALL=C.UTF-8 xdotool getwindowname "$win")
+title=$(xdotool getwindowname "$win")
 [ "$title" = "HANVELO – nicht gespeichert: Ordner gibt es nicht ($prints)" ] ||
     fail "after the failed print the title reads '$title'"
 # The last stretch of sound in the recording: its length in ms and its frequency.
