@@ -171,16 +171,35 @@ use_print_folder() {
     export HANVELO_PRINT_DIR="$prints"
 }
 
-# open_lesson_menu N: from the title screen (after program_window) to lesson N's menu. (In
-# relative mouse mode the window holds the pointer already; moving it would move the
-# program's pointer.)
+# colour_at X Y: the colour "RRGGBB" of the program window's pixel (X, Y) as the display shows
+# it (after program_window).
+colour_at() {
+    import -window root -crop "1x1+$((wx + $1))+$((wy + $2))" -depth 8 txt:- 2>/dev/null |
+        sed -n 's/.*#\([0-9A-Fa-f]\{6\}\).*/\1/p' | tr a-f A-F
+}
+
+# wait_colour X Y RRGGBB SECONDS: waits until the window's pixel (X, Y) has that colour; false
+# when it does not within SECONDS.
+wait_colour() {
+    local until=$(($(date +%s%N) + $4 * 1000000000))
+    while [ "$(date +%s%N)" -lt $until ]; do
+        [ "$(colour_at "$1" "$2")" = "$3" ] && return 0
+        sleep 0.05
+    done
+    return 1
+}
+
+# open_lesson_menu N: from the title screen (after program_window) to lesson N's menu, each
+# step once the screen before it shows: the title's light-red frame, the white page of the
+# lesson prompt, the grey button "Ende" of the menu. (In relative mouse mode the window holds
+# the pointer already; moving it would move the program's pointer.)
 open_lesson_menu() {
-    sleep 1
+    wait_colour 2 2 FF5555 20 || fail "no title screen (its frame)"
     if [ "${HANVELO_MOUSE:-}" = absolute ]; then press "$win" Return; else xdotool key Return; fi
-    sleep 1
+    wait_colour 2 2 FFFFFF 20 || fail "the title screen did not end after Enter"
     xdotool type --delay 50 "$1"
     xdotool key Return
-    sleep 1.5
+    wait_colour 15 15 AAAAAA 20 || fail "no menu of lesson $1"
 }
 
 # wait_print FOLDER N: waits for the screen print number N in FOLDER (HANVELO_PRINT_DIR) and
