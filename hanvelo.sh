@@ -174,7 +174,7 @@ case "$command" in
     web)
         [ $# -eq 1 ] || usage
         install_packages "${web_packages[@]}"
-        setup_for_running hanvelo_fonts chardata_files hanvelo_trailer
+        setup_for_running hanvelo_fonts chardata_files
         build_web
         say "serving the web page on http://127.0.0.1:8000/ (Ctrl+C ends)"
         exec python3 -m http.server 8000 --bind 127.0.0.1 --directory "$web_build/site"

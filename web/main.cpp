@@ -4,6 +4,7 @@
 #include <emscripten.h>
 
 #include "platform/cp437.h"
+#include "platform/integrity.h"
 #include "platform/web_host.h"
 #include "shell/program.h"
 
@@ -16,9 +17,9 @@ EM_JS(void, page_ended, (int code, const char* message), {
 int main(int argc, char** argv) {
     static WebHost web;  // outlives main: the page's callbacks may still arrive
     setHost(&web);
-    // The page puts the module it loaded (and checked against the hash in the page) here, so
+    // The page puts the module it loaded (and checked against the hash in the page) there, so
     // the program's own check sees the bytes that run.
-    const int code = runProgram(argc, argv, programScreens(), "/hanvelo.wasm");
+    const int code = runProgram(argc, argv, programScreens(), runningProgramFile());
     web.closeDisplay();
     page_ended(code, cp437::toUtf8(web.consoleText()).c_str());
     return code;

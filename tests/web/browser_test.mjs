@@ -311,7 +311,7 @@ try {
         const state = await loadAltered((dir) => {
             // A byte of the module's last custom section: the module stays valid and runs.
             const wasm = gunzipSync(readFileSync(join(dir, 'hanvelo.wasm.gz')));
-            wasm[wasm.lastIndexOf('hanvelo-sum')] ^= 0x20;
+            wasm[wasm.lastIndexOf('hanvelo_sum')] ^= 0x20;
             const packed = gzipSync(wasm);
             writeFileSync(join(dir, 'hanvelo.wasm.gz'), packed);
             const html = readFileSync(join(dir, 'index.html'), 'utf8');
