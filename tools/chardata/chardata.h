@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "data/records.h"
+
 namespace chardata {
 
 struct BuildError : std::runtime_error {
@@ -132,8 +134,11 @@ struct CellPoint {
     double x = 0, y = 0;  // cell units: x to the right, y downward, 0 ... 64
 };
 
+// A stroke record in its cleared state (empty picture, no path point).
+StrokeRecord clearedStrokeRecord();
+
 struct Stroke {
-    std::array<uint8_t, 512> bitmap{};  // band layout of the stroke file
+    StrokeRecord bitmap = clearedStrokeRecord();  // the picture; the path is written on encoding
     std::vector<std::array<int, 2>> path;
     std::vector<CellPoint> median;
 };
@@ -143,12 +148,10 @@ struct Glyph {
     std::vector<Stroke> strokes;
 };
 
-bool bitmapCell(const std::array<uint8_t, 512>& bitmap, int x, int y);
-void setBitmapCell(std::array<uint8_t, 512>& bitmap, int x, int y);
 
 // The cells of an SVG outline (M, L, Q, C, Z in the 1024 box, y upward, top at 900) that are
 // at least half covered.
-std::array<uint8_t, 512> rasterizeOutline(const std::string& svg);
+StrokeRecord rasterizeOutline(const std::string& svg);
 // The stroke path: the median resampled to points about 4 cells apart, corners kept, but cut
 // where they turn more sharply than a trace along the median can.
 std::vector<std::array<int, 2>> resampleMedian(const std::vector<CellPoint>& median);

@@ -13,9 +13,6 @@ namespace chardata {
 
 namespace {
 
-constexpr int kStrokeRecord = 592;
-constexpr int kCharacterRecord = 140;
-
 struct Item {
     char32_t character;
     int strokes;
@@ -45,21 +42,16 @@ bool exactFit(const std::vector<Item>& items, int target, std::vector<std::size_
     return true;
 }
 
-void putInt32(uint8_t* at, int32_t value) {
-    const auto v = static_cast<uint32_t>(value);
-    for (int k = 0; k < 4; ++k) at[k] = static_cast<uint8_t>(v >> (8 * k));
-}
-
 void appendStrokes(std::vector<uint8_t>& file, const Glyph& glyph) {
     for (const auto& stroke : glyph.strokes) {
-        std::array<uint8_t, kStrokeRecord> record;
-        std::copy(stroke.bitmap.begin(), stroke.bitmap.end(), record.begin());
-        std::fill(record.begin() + 512, record.end(), 0xFF);
+        StrokeRecord record = stroke.bitmap;
         for (std::size_t k = 0; k < stroke.path.size(); ++k) {
-            record[512 + k] = static_cast<uint8_t>(stroke.path[k][0]);
-            record[552 + k] = static_cast<uint8_t>(stroke.path[k][1]);
+            record.pathX[k] = static_cast<uint8_t>(stroke.path[k][0]);
+            record.pathY[k] = static_cast<uint8_t>(stroke.path[k][1]);
         }
-        file.insert(file.end(), record.begin(), record.end());
+        const std::size_t at = file.size();
+        file.resize(at + kStrokeRecordSize);
+        encodeStrokeRecord(record, &file[at]);
     }
 }
 
@@ -181,10 +173,11 @@ constexpr CountingConvention kCountingConventions[] = {
 };
 
 // The cells of all strokes of a character.
-std::array<uint8_t, 512> wholeBitmap(const Glyph& glyph) {
-    std::array<uint8_t, 512> all{};
+StrokeRecord wholeBitmap(const Glyph& glyph) {
+    StrokeRecord all = clearedStrokeRecord();
     for (const auto& stroke : glyph.strokes)
-        for (std::size_t k = 0; k < all.size(); ++k) all[k] |= stroke.bitmap[k];
+        for (std::size_t k = 0; k < sizeof all.strokeBitmap; ++k)
+            all.strokeBitmap[k] |= stroke.bitmap.strokeBitmap[k];
     return all;
 }
 
@@ -209,16 +202,16 @@ bool differVisibly(const Glyph& a, const Glyph& b) {
     const auto x = wholeBitmap(a), y = wholeBitmap(b);
     // A cell of one picture counts as different when the other has no ink within a cell of
     // it: glyphs drawn alike differ only by such small shifts along their edges.
-    auto near = [](const std::array<uint8_t, 512>& bitmap, int cx, int cy) {
+    auto near = [](const StrokeRecord& bitmap, int cx, int cy) {
         for (int dy = -1; dy <= 1; ++dy)
             for (int dx = -1; dx <= 1; ++dx)
-                if (bitmapCell(bitmap, cx + dx, cy + dy)) return true;
+                if (strokeCell(bitmap, cx + dx, cy + dy)) return true;
         return false;
     };
     int ink = 0, differing = 0;
     for (int cy = 0; cy < 64; ++cy) {
         for (int cx = 0; cx < 64; ++cx) {
-            const bool inX = bitmapCell(x, cx, cy), inY = bitmapCell(y, cx, cy);
+            const bool inX = strokeCell(x, cx, cy), inY = strokeCell(y, cx, cy);
             if (inX || inY) ++ink;
             if ((inX && !near(y, cx, cy)) || (inY && !near(x, cx, cy))) ++differing;
         }
@@ -256,37 +249,37 @@ DataSet buildDataSet(const std::vector<Entry>& entries, const std::vector<Pin>& 
     set.traditionalRuns = layoutTraditional(entries, pins, strokes);
     std::map<char32_t, int> traditionalOffset;
     for (const auto& run : set.traditionalRuns) {
-        if (static_cast<int>(set.traditionalFile.size()) != run.record * kStrokeRecord) {
+        if (static_cast<int>(set.traditionalFile.size()) != run.record * kStrokeRecordSize) {
             throw BuildError("record " + std::to_string(run.record) + " (" + utf8(run.character) +
                              "): layout leaves a hole in the traditional stroke file");
         }
         appendStrokes(set.traditionalFile, strokes.glyph(run.character));
-        traditionalOffset[run.character] = run.record * kStrokeRecord;
+        traditionalOffset[run.character] = run.record * kStrokeRecordSize;
     }
     for (const auto& e : entries) {
-        std::array<uint8_t, kCharacterRecord> record{};
+        CharacterRecord record;
+        clearRecord(record);
         const std::string mandarin = joinReadings(e.mandarin, where(e) + ", mandarin");
         const std::string cantonese = joinReadings(e.cantonese, where(e) + ", cantonese");
-        std::copy(mandarin.begin(), mandarin.end(), record.begin());
-        std::copy(cantonese.begin(), cantonese.end(), record.begin() + 25);
-        std::size_t at = 50;
+        // The table reader has bounded every text; the fields keep their closing NULs.
+        std::copy(mandarin.begin(), mandarin.end(), record.mandarin);
+        std::copy(cantonese.begin(), cantonese.end(), record.cantonese);
+        std::size_t at = 0;
         for (const auto& meaning : e.meanings) {
             const std::string bytes = toCodePage(meaning, where(e) + ", meanings");
-            std::copy(bytes.begin(), bytes.end(), record.begin() + at);
+            std::copy(bytes.begin(), bytes.end(), record.meanings + at);
             at += bytes.size() + 1;  // the NUL is already there
         }
-        int32_t simplifiedOffset = -1;
-        int simplifiedCount = 0;
         if (e.simplified) {
-            simplifiedOffset = static_cast<int32_t>(set.simplifiedFile.size());
-            simplifiedCount = strokes.strokeCount(e.simplified);
+            record.simplifiedStrokeOffset = static_cast<int32_t>(set.simplifiedFile.size());
+            record.simplifiedStrokeCount = static_cast<int8_t>(strokes.strokeCount(e.simplified));
             appendStrokes(set.simplifiedFile, strokes.glyph(e.simplified));
         }
-        record[130] = static_cast<uint8_t>(simplifiedCount);
-        putInt32(&record[131], traditionalOffset.at(e.traditional));
-        putInt32(&record[135], simplifiedOffset);
-        record[139] = static_cast<uint8_t>(strokes.strokeCount(e.traditional));
-        set.characterFile.insert(set.characterFile.end(), record.begin(), record.end());
+        record.traditionalStrokeOffset = traditionalOffset.at(e.traditional);
+        record.traditionalStrokeCount = static_cast<int8_t>(strokes.strokeCount(e.traditional));
+        const std::size_t offset = set.characterFile.size();
+        set.characterFile.resize(offset + kCharacterRecordSize);
+        encodeCharacterRecord(record, &set.characterFile[offset]);
     }
     return set;
 }

@@ -97,7 +97,7 @@ void drawGlyph(Picture& pic, int x0, int y0, int scale, const Glyph& glyph) {
                         static_cast<uint8_t>((colour.b + 2 * 255) / 3)};
         for (int y = 0; y < 64; ++y)
             for (int x = 0; x < 64; ++x)
-                if (bitmapCell(glyph.strokes[k].bitmap, x, y))
+                if (strokeCell(glyph.strokes[k].bitmap, x, y))
                     pic.box(x0 + x * scale, y0 + y * scale, scale, scale, light);
     }
     auto centre = [&](const std::array<int, 2>& p, int axis) {
@@ -121,17 +121,16 @@ void drawGlyph(Picture& pic, int x0, int y0, int scale, const Glyph& glyph) {
     }
 }
 
-// The 592-byte records of the traditional file, decoded as the program decodes them.
+// The records of the traditional file, decoded as the program decodes them.
 Glyph strokesAt(const std::vector<uint8_t>& file, int record, int count) {
     Glyph glyph;
     for (int k = 0; k < count; ++k) {
         Stroke stroke;
-        const std::size_t at = static_cast<std::size_t>(record + k) * 592;
-        if (at + 592 <= file.size()) {
-            std::copy(file.begin() + at, file.begin() + at + 512, stroke.bitmap.begin());
-            for (int i = 0; i < 39 && file[at + 512 + i] < 128; ++i) {
-                stroke.path.push_back({file[at + 512 + i], file[at + 552 + i]});
-            }
+        const std::size_t at = static_cast<std::size_t>(record + k) * kStrokeRecordSize;
+        if (at + kStrokeRecordSize <= file.size()) {
+            decodeStrokeRecord(&file[at], stroke.bitmap);
+            for (int i = 0; i < pathPointCount(stroke.bitmap); ++i)
+                stroke.path.push_back({stroke.bitmap.pathX[i], stroke.bitmap.pathY[i]});
         }
         glyph.strokes.push_back(stroke);
     }
@@ -194,7 +193,7 @@ void drawPanels(const std::string& path, const std::vector<uint8_t>& file,
         for (int k : p.shown) {
             for (int y = 0; y < 64; ++y)
                 for (int x = 0; x < 64; ++x)
-                    if (bitmapCell(glyph.strokes[k].bitmap, x, y))
+                    if (strokeCell(glyph.strokes[k].bitmap, x, y))
                         pic.box(px + (1 + x) * kScale, py + (1 + y) * kScale, kScale, kScale,
                                 kBlack);
         }

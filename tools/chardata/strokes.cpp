@@ -283,17 +283,13 @@ void softenCorners(std::vector<std::array<int, 2>>& path, const std::vector<Vec>
 
 }  // namespace
 
-bool bitmapCell(const std::array<uint8_t, 512>& bitmap, int x, int y) {
-    if (x < 0 || x > 63 || y < 0 || y > 63) return false;
-    return bitmap[(x / 8) * 64 + y] & (1 << (x % 8));
+StrokeRecord clearedStrokeRecord() {
+    StrokeRecord record;
+    clearStrokeRecord(record);
+    return record;
 }
 
-void setBitmapCell(std::array<uint8_t, 512>& bitmap, int x, int y) {
-    if (x < 0 || x > 63 || y < 0 || y > 63) return;
-    bitmap[(x / 8) * 64 + y] |= static_cast<uint8_t>(1 << (x % 8));
-}
-
-std::array<uint8_t, 512> rasterizeOutline(const std::string& svg) {
+StrokeRecord rasterizeOutline(const std::string& svg) {
     const auto polygons = parseOutline(svg);
     std::array<int, 64 * 64> covered{};
     std::vector<std::pair<double, int>> crossings;
@@ -321,10 +317,10 @@ std::array<uint8_t, 512> rasterizeOutline(const std::string& svg) {
             for (int s = first; s <= last; ++s) ++covered[(row / kSamples) * 64 + s / kSamples];
         }
     }
-    std::array<uint8_t, 512> bitmap{};
+    StrokeRecord bitmap = clearedStrokeRecord();
     for (int y = 0; y < 64; ++y) {
         for (int x = 0; x < 64; ++x) {
-            if (2 * covered[y * 64 + x] >= kSamples * kSamples) setBitmapCell(bitmap, x, y);
+            if (2 * covered[y * 64 + x] >= kSamples * kSamples) setStrokeCell(bitmap, x, y);
         }
     }
     return bitmap;
@@ -419,7 +415,7 @@ const Glyph& StrokeData::glyph(char32_t c) {
                 const int steps = 1 + static_cast<int>(std::hypot(b.x - a.x, b.y - a.y) * 10);
                 for (int s = 0; s <= steps; ++s) {
                     const double t = static_cast<double>(s) / steps;
-                    setBitmapCell(stroke.bitmap, cellOf(a.x + t * (b.x - a.x)),
+                    setStrokeCell(stroke.bitmap, cellOf(a.x + t * (b.x - a.x)),
                                   cellOf(a.y + t * (b.y - a.y)));
                 }
             }
