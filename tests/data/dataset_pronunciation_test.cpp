@@ -7,7 +7,7 @@
 #include "data/datafiles.h"
 #include "data/state.h"
 #include "dataset_support.h"
-#include "exercises/guided_support.h"
+#include "support/scenario.h"
 #include "exercises/pronunciation.h"
 #include "support/fixtures.h"
 
@@ -38,9 +38,9 @@ TEST_F(DataSetPronunciation, EverydayCantoneseReadingsAreRightAnswers) {
         host.after(300).type(c.typed).key(13).after(1500).key(27);
         currentRecordIndex = record;
         runPronunciationExercise(Dialect::Cantonese);
-        const std::vector<int> hz = guided_test::tones(host);
-        EXPECT_EQ(guided_test::containsRun(hz, guided_test::kChime), c.right);
-        EXPECT_EQ(guided_test::containsRun(hz, {512}), !c.right);
+        const std::vector<int> hz = scenario::tones(host);
+        EXPECT_EQ(scenario::containsRun(hz, scenario::kChime), c.right);
+        EXPECT_EQ(scenario::containsRun(hz, {512}), !c.right);
     }
 }
 

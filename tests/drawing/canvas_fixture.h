@@ -4,7 +4,7 @@
 #include "data/datafiles.h"
 #include "drawing/canvas.h"
 #include "support/fixtures.h"
-#include "widgets/screen_helpers.h"
+#include "support/screen.h"
 
 class CanvasScreenTest : public ScreenTest {
   protected:

@@ -10,7 +10,7 @@
 #include "evaluation/stroke_points.h"
 #include "input/mouse.h"
 #include "support/fixtures.h"
-#include "widgets/screen_helpers.h"
+#include "support/screen.h"
 
 namespace {
 

@@ -6,12 +6,12 @@
 #include <vector>
 
 #include "data/state.h"
-#include "exercises/guided_support.h"
+#include "support/scenario.h"
 #include "shell/lesson_menu.h"
 #include "support/fixtures.h"
 #include "widgets/text.h"
 
-using namespace guided_test;
+using namespace scenario;
 
 namespace {
 

@@ -13,14 +13,14 @@
 #include "data/state.h"
 #include "exercises/drawing_exercise.h"
 #include "exercises/exercise_scenarios.h"
-#include "exercises/guided_support.h"
+#include "support/scenario.h"
 #include "exercises/stroke_panel.h"
 #include "platform/cp437.h"
 #include "support/fixtures.h"
 #include "support/temp_data.h"
 #include "widgets/text.h"
 
-using namespace guided_test;
+using namespace scenario;
 
 namespace {
 
@@ -86,7 +86,7 @@ TEST_F(DrawingTest, FromMemoryNoPictureOfTheCharacterUntilAStrokeIsHelpedOrTrace
         Frame fresh, helped, traced;
         host.after(300).call([&] { fresh = snapshot(); });
         host.click(kHilfe.first, kHilfe.second).after(1500).call([&] { helped = snapshot(); });
-        host.drag(tracePath(strokes[1], kCanvasX, kCanvasY)).after(1500).call([&] {
+        host.drag(strokeTracePath(strokes[1], kCanvasX, kCanvasY)).after(1500).call([&] {
             traced = snapshot();
         });
         run(index, DrawingMode::FromMemory);
@@ -231,7 +231,7 @@ TEST_F(DrawingFixtureTest, AngleWarningBesideTheMovedCanvas) {
     const auto along = [&](int x0, int y0, int x1, int y1) {
         const int steps = std::max(std::abs(x1 - x0), std::abs(y1 - y0));
         for (int i = 0; i <= steps; ++i) {
-            cut.push_back(cellPixel(kCanvasX, kCanvasY, x0 + (x1 - x0) * i / steps,
+            cut.push_back(canvasCellPixel(kCanvasX, kCanvasY, x0 + (x1 - x0) * i / steps,
                                     y0 + (y1 - y0) * i / steps));
         }
     };

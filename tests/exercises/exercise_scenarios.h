@@ -10,7 +10,7 @@
 
 #include "data/datafiles.h"
 #include "data/records.h"
-#include "exercises/guided_support.h"
+#include "support/scenario.h"
 #include "exercises/stroke_panel.h"
 #include "platform/graphics.h"
 #include "support/temp_data.h"
@@ -49,8 +49,8 @@ inline void drawReadingBlock(int labelX, int readingX, int y, const char* label,
 }
 
 // "NOCHMAL VERSUCHEN" bold in light red in the small font at size, on a white page.
-inline guided_test::Frame tryAgainReference(int x, int y, int size) {
-    return guided_test::renderReference([&] {
+inline Frame tryAgainReference(int x, int y, int size) {
+    return renderReference([&] {
         settextstyle(SMALL_FONT, HORIZ_DIR, size);
         setcolor(LIGHTRED);
         outTextBold(x, y, "NOCHMAL VERSUCHEN");
@@ -60,8 +60,8 @@ inline guided_test::Frame tryAgainReference(int x, int y, int size) {
 // A data set of the given characters in a fresh folder, opened as the program opens its files;
 // closed again when it goes.
 struct OpenFixture {
-    explicit OpenFixture(const std::vector<guided_test::FixtureCharacter>& chars) {
-        guided_test::writeFixtureDataSet(folder, chars);
+    explicit OpenFixture(const std::vector<scenario::FixtureCharacter>& chars) {
+        scenario::writeFixtureDataSet(folder, chars);
         opened = openDataFiles();
     }
     ~OpenFixture() {
@@ -72,10 +72,10 @@ struct OpenFixture {
 };
 
 // Every bitmap cell of the stroke is black in f on the canvas whose corner is (x1, y1).
-inline bool strokePaintedOn(const guided_test::Frame& f, int x1, int y1, const StrokeRecord& s) {
+inline bool strokePaintedOn(const Frame& f, int x1, int y1, const StrokeRecord& s) {
     for (int cell = 0; cell < 64 * 64; ++cell) {
         const int x = cell % 64, y = cell / 64;
-        const bool black = guided_test::pixelAt(f, x1 + 2 * (x + 6), y1 + 2 * (y + 6)) == BLACK;
+        const bool black = pixelAt(f, x1 + 2 * (x + 6), y1 + 2 * (y + 6)) == BLACK;
         if (strokeCell(s, x, y) && !black) return false;
     }
     return true;

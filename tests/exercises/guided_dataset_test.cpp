@@ -14,10 +14,10 @@
 #include "evaluation/accept.h"
 #include "evaluation/compare.h"
 #include "exercises/guided.h"
-#include "exercises/guided_support.h"
+#include "support/scenario.h"
 #include "support/fixtures.h"
 
-using namespace guided_test;
+using namespace scenario;
 
 namespace {
 
@@ -52,7 +52,7 @@ class GuidedDataSetTest : public DataSetTest {
         for (int x = 0; x < 64; ++x) {
             for (int y = 0; y < 64; ++y) {
                 if (!strokeCell(s, x, y)) continue;
-                const auto [px, py] = cellPixel(kCanvasX, kCanvasY, x + 6, y + 6);
+                const auto [px, py] = canvasCellPixel(kCanvasX, kCanvasY, x + 6, y + 6);
                 if (pixelAt(f, px, py) != BLACK) return false;
             }
         }
@@ -73,7 +73,7 @@ TEST_F(GuidedDataSetTest, FirstCharacterOfLessonOneTracedAlongItsModel) {
     std::vector<std::vector<int>> tonesAfter;
     host.at(300);
     for (const StrokeRecord& s : strokes) {
-        host.drag(tracePath(s, kCanvasX, kCanvasY)).after(1500).call([&] {
+        host.drag(strokeTracePath(s, kCanvasX, kCanvasY)).after(1500).call([&] {
             afterStroke.push_back(snapshot());
             tonesAfter.push_back(tones(host));
         });
@@ -93,7 +93,7 @@ TEST_F(GuidedDataSetTest, FirstCharacterOfLessonOneTracedAlongItsModel) {
 TEST_F(GuidedDataSetTest, WrongStrokeIsWipedWithTheWarningAndStaysDue) {
     const std::vector<StrokeRecord> strokes = strokesOf(0);
     // The first stroke traced backwards from its end to its start.
-    std::vector<ScriptedHost::Point> backwards = tracePath(strokes[0], kCanvasX, kCanvasY);
+    std::vector<ScriptedHost::Point> backwards = strokeTracePath(strokes[0], kCanvasX, kCanvasY);
     std::reverse(backwards.begin(), backwards.end());
     Frame fresh, afterWrong, afterHelp;
     host.at(300).call([&] { fresh = snapshot(); });
@@ -192,7 +192,7 @@ TEST_F(GuidedDataSetTest, CornerCutInARealStrokeShowsTheAngleWarning) {
     ASSERT_GE(index, 0) << "no compound stroke in the data set";
 
     std::vector<ScriptedHost::Point> drag;
-    for (const auto& [x, y] : cut) drag.push_back(cellPixel(kCanvasX, kCanvasY, x, y));
+    for (const auto& [x, y] : cut) drag.push_back(canvasCellPixel(kCanvasX, kCanvasY, x, y));
     Frame during, after;
     host.at(300);
     for (int k = 0; k < stroke; ++k) host.click(kHilfe.first, kHilfe.second).after(3000);
@@ -212,7 +212,7 @@ TEST_F(GuidedDataSetTest, HelpOnTheLastStrokeCompletesWithoutChime) {
     Frame done;
     host.at(300);
     for (std::size_t k = 0; k + 1 < strokes.size(); ++k) {
-        host.drag(tracePath(strokes[k], kCanvasX, kCanvasY)).after(1500);
+        host.drag(strokeTracePath(strokes[k], kCanvasX, kCanvasY)).after(1500);
     }
     host.click(kHilfe.first, kHilfe.second).after(3000).call([&] { done = snapshot(); });
     run(0);

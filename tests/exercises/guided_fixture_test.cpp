@@ -9,13 +9,13 @@
 #include "data/state.h"
 #include "exercises/exercise_common.h"
 #include "exercises/guided.h"
-#include "exercises/guided_support.h"
+#include "support/scenario.h"
 #include "exercises/stroke_panel.h"
 #include "platform/cp437.h"
 #include "support/fixtures.h"
 #include "support/temp_data.h"
 
-using namespace guided_test;
+using namespace scenario;
 
 namespace {
 
@@ -53,7 +53,7 @@ class GuidedFixtureTest : public ScreenTest {
         runGuidedTracing();
     }
     ScriptedHost::Point onCanvas(int cx, int cy) const {
-        return cellPixel(kCanvasX, kCanvasY, cx, cy);
+        return canvasCellPixel(kCanvasX, kCanvasY, cx, cy);
     }
     // Every canvas pixel of a model stroke's bitmap cell is black.
     bool strokePainted(const StrokeRecord& s, const Frame& f) const {
@@ -310,12 +310,12 @@ TEST_F(GuidedFixtureTest, TracedStrokesArePaintedAndTheLastOneChimesWithoutGuide
     open({{"a", "a", {"x"}, strokes, {}}});
     Frame afterFirst, afterSecond;
     std::vector<int> tonesAfterFirst;
-    host.at(300).drag(tracePath(strokes[0], kCanvasX, kCanvasY)).after(1000);
+    host.at(300).drag(strokeTracePath(strokes[0], kCanvasX, kCanvasY)).after(1000);
     host.call([&] {
         afterFirst = snapshot();
         tonesAfterFirst = tones(host);
     });
-    host.drag(tracePath(strokes[1], kCanvasX, kCanvasY)).after(1000);
+    host.drag(strokeTracePath(strokes[1], kCanvasX, kCanvasY)).after(1000);
     host.call([&] { afterSecond = snapshot(); });
     run(0);
 
@@ -334,7 +334,7 @@ TEST_F(GuidedFixtureTest, WrongStrokeSoundsTheWarningAndTheSameStrokeStaysDue) {
     open({{"a", "a", {"x"}, strokes, {}}});
     Frame before, afterWrong, afterHelp;
     host.at(300).call([&] { before = snapshot(); });
-    host.drag(tracePath(strokes[1], kCanvasX, kCanvasY)).after(1000);  // the second stroke first
+    host.drag(strokeTracePath(strokes[1], kCanvasX, kCanvasY)).after(1000);  // the second stroke first
     host.call([&] { afterWrong = snapshot(); });
     host.click(kHilfe.first, kHilfe.second).after(2000);
     host.call([&] { afterHelp = snapshot(); });
@@ -373,7 +373,7 @@ TEST_F(GuidedFixtureTest, HelpOnTheLastStrokeCompletesWithoutChimeOrRemovingGuid
                                                lineStroke(32, 4, 32, 60)};
     open({{"a", "a", {"x"}, strokes, {}}});
     Frame done, afterMoreHelp;
-    host.at(300).drag(tracePath(strokes[0], kCanvasX, kCanvasY)).after(1000);
+    host.at(300).drag(strokeTracePath(strokes[0], kCanvasX, kCanvasY)).after(1000);
     host.click(kHilfe.first, kHilfe.second).after(1500).call([&] { done = snapshot(); });
     host.click(kHilfe.first, kHilfe.second).after(1000).call([&] { afterMoreHelp = snapshot(); });
     run(0);
@@ -391,7 +391,7 @@ TEST_F(GuidedFixtureTest, RepeatStartsTheCharacterAgainOnAFreshCanvas) {
     open({{"a", "a", {"x"}, strokes, {}}});
     Frame fresh, repeated, helped;
     host.at(300).call([&] { fresh = snapshot(); });
-    host.drag(tracePath(strokes[0], kCanvasX, kCanvasY)).after(1000);
+    host.drag(strokeTracePath(strokes[0], kCanvasX, kCanvasY)).after(1000);
     host.click(kWiederholung.first, kWiederholung.second).after(300).call([&] {
         repeated = snapshot();
     });
@@ -408,7 +408,7 @@ TEST_F(GuidedFixtureTest, ButtonsWaitWhileATraceIsPending) {
                                                lineStroke(32, 4, 32, 60)};
     open({{"a", "a", {"x"}, strokes, {}}, {"b", "b", {"y"}, rows(3), {}}});
     // The stroke leaves the canvas with the button held and is released on NÄCHSTES.
-    std::vector<ScriptedHost::Point> path = tracePath(strokes[0], kCanvasX, kCanvasY);
+    std::vector<ScriptedHost::Point> path = strokeTracePath(strokes[0], kCanvasX, kCanvasY);
     path.push_back(kNaechstes);
     host.at(300).drag(path).after(1000);
     run(0);
@@ -421,7 +421,7 @@ TEST_F(GuidedFixtureTest, KeyDuringAPendingTraceIsReadAfterTheJudging) {
     const std::vector<StrokeRecord> strokes = {lineStroke(8, 20, 56, 20),
                                                lineStroke(32, 4, 32, 60)};
     open({{"a", "a", {"x"}, strokes, {}}});
-    std::vector<ScriptedHost::Point> path = tracePath(strokes[0], kCanvasX, kCanvasY);
+    std::vector<ScriptedHost::Point> path = strokeTracePath(strokes[0], kCanvasX, kCanvasY);
     host.at(300).moveTo(path[0].first, path[0].second).press();
     for (const auto& [x, y] : path) host.after(5).moveTo(x, y);
     host.after(5).moveTo(600, 300);  // off the canvas, the button still held

@@ -17,12 +17,12 @@
 #include "exercises/exercise_common.h"
 #include "exercises/exercise_scenarios.h"
 #include "exercises/guided.h"
-#include "exercises/guided_support.h"
+#include "support/scenario.h"
 #include "exercises/stroke_panel.h"
 #include "support/fixtures.h"
 #include "widgets/text.h"
 
-using namespace guided_test;
+using namespace scenario;
 
 namespace {
 

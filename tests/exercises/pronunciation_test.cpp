@@ -13,14 +13,14 @@
 #include "data/datafiles.h"
 #include "data/state.h"
 #include "exercises/exercise_scenarios.h"
-#include "exercises/guided_support.h"
+#include "support/scenario.h"
 #include "exercises/stroke_panel.h"
 #include "input/mouse.h"
 #include "platform/cp437.h"
 #include "support/fixtures.h"
 #include "widgets/text.h"
 
-using namespace guided_test;
+using namespace scenario;
 
 namespace {
 

@@ -9,13 +9,13 @@
 
 #include "data/datafiles.h"
 #include "data/state.h"
-#include "exercises/guided_support.h"
+#include "support/scenario.h"
 #include "platform/cp437.h"
 #include "platform/graphics.h"
 #include "support/fixtures.h"
 #include "widgets/text.h"
 
-using namespace guided_test;
+using namespace scenario;
 
 namespace {
 

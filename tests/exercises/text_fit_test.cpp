@@ -12,7 +12,7 @@
 
 #include "data/datafiles.h"
 #include "data/state.h"
-#include "exercises/guided_support.h"
+#include "support/scenario.h"
 #include "exercises/meaning.h"
 #include "exercises/stroke_panel.h"
 #include "platform/graphics.h"
@@ -245,10 +245,6 @@ TEST_F(TextFitTest, EveryMarkOfTheDataSetStandsClearOfTheLetters) {
 // after it, and leaves the choice boxes and their meanings alone. Each of the six boxes is
 // clicked in turn; five of them are wrong.
 TEST_F(TextFitTest, NoticeOfAWrongChoiceStaysInsideItsArea) {
-    using guided_test::countColour;
-    using guided_test::Frame;
-    using guided_test::pixelAt;
-    using guided_test::snapshot;
     Frame before[kMeaningChoices], after[kMeaningChoices];
     host.at(300);
     for (int m = 0; m < kMeaningChoices; ++m) {

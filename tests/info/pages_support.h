@@ -8,16 +8,12 @@
 #include <vector>
 
 #include "data/datafiles.h"
-#include "exercises/guided_support.h"
+#include "support/scenario.h"
 #include "support/fixtures.h"
 
 namespace pages_test {
 
-using guided_test::countColour;
-using guided_test::FixtureCharacter;
-using guided_test::Frame;
-using guided_test::pixelAt;
-using guided_test::snapshot;
+using scenario::FixtureCharacter;
 
 // Pixels of (x1, y1)-(x2, y2) that are not white.
 inline int countInk(const Frame& f, int x1, int y1, int x2, int y2) {
@@ -56,7 +52,7 @@ class SmallDataSetTest : public ScreenTest {
 
     void openDataSet(const std::vector<FixtureCharacter>& characters) {
         folder_ = std::make_unique<TempFolder>();
-        guided_test::writeFixtureDataSet(*folder_, characters);
+        scenario::writeFixtureDataSet(*folder_, characters);
         ASSERT_TRUE(openDataFiles()) << host.consoleText();
     }
 

@@ -10,14 +10,14 @@
 
 #include "data/datafiles.h"
 #include "data/state.h"
-#include "exercises/guided_support.h"
+#include "support/scenario.h"
 #include "input/mouse.h"
 #include "platform/cp437.h"
 #include "shell/menu_actions.h"
 #include "support/fixtures.h"
 #include "widgets/text.h"
 
-using namespace guided_test;
+using namespace scenario;
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include "input/mouse.h"
 #include "support/fixtures.h"
-#include "widgets/screen_helpers.h"
+#include "support/screen.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 
 #include "input/mouse.h"
 #include "support/fixtures.h"
-#include "widgets/screen_helpers.h"
+#include "support/screen.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <vector>
 
 // The drag along a model stroke is the one the scenario tests use.
-#include "../../tests/exercises/guided_trace.h"
+#include "drawing/stroke_path.h"
 #include "data/datafiles.h"
 #include "data/records.h"
 #include "data/state.h"
@@ -124,7 +124,7 @@ void renderTracedAndComplete(ScriptedHost& host) {
         readRecord(index);
         const int n = loadCharacterStrokes();
         for (int k = 0; k < n; ++k) {
-            host.drag(guided_test::tracePath(strokeBuffer[k], kCanvasX, kCanvasY)).after(1500);
+            host.drag(strokeTracePath(strokeBuffer[k], kCanvasX, kCanvasY)).after(1500);
             if (k == 1) host.call([] { galleryShot("guided-two-strokes-traced"); });
         }
         host.call([] { galleryShot("guided-complete"); });

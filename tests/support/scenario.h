@@ -1,6 +1,6 @@
-// Helpers for the scenarios of the exercises and the lesson menu: screen snapshots compared
-// with reference drawings, synthetic characters written as a small data set, and the drag of a
-// model stroke along its path on a canvas.
+// Helpers for the scenarios of the exercises, the lesson menu and the pages: synthetic
+// characters written as a small data set, and the tones of a run. The screen helpers come with
+// it (support/screen.h), the drag along a stroke's path from drawing/stroke_path.h.
 #pragma once
 
 #include <algorithm>
@@ -13,57 +13,13 @@
 
 #include "data/datafiles.h"
 #include "data/records.h"
-#include "exercises/guided_trace.h"
+#include "drawing/stroke_path.h"
 #include "platform/graphics.h"
+#include "support/screen.h"
 #include "platform/scripted_host.h"
 #include "support/temp_data.h"
 
-namespace guided_test {
-
-using Frame = std::vector<uint8_t>;
-
-inline Frame snapshot() {
-    return Frame(frameBuffer(), frameBuffer() + kScreenWidth * kScreenHeight);
-}
-
-inline uint8_t pixelAt(const Frame& f, int x, int y) {
-    return f[y * kScreenWidth + x];
-}
-
-// The screen that draw() leaves on an all-white page.
-inline Frame renderReference(const std::function<void()>& draw) {
-    setfillstyle(SOLID_FILL, WHITE);
-    bar(0, 0, kScreenWidth - 1, kScreenHeight - 1);
-    setcolor(BLACK);
-    draw();
-    return snapshot();
-}
-
-inline int differingPixels(const Frame& a, const Frame& b, int x1, int y1, int x2, int y2) {
-    int n = 0;
-    for (int y = y1; y <= y2; ++y) {
-        for (int x = x1; x <= x2; ++x) n += pixelAt(a, x, y) != pixelAt(b, x, y);
-    }
-    return n;
-}
-
-// Pixels inside the rectangle that are black in one frame and not in the other.
-inline int differingBlack(const Frame& a, const Frame& b, int x1, int y1, int x2, int y2) {
-    int n = 0;
-    for (int y = y1; y <= y2; ++y) {
-        for (int x = x1; x <= x2; ++x)
-            n += (pixelAt(a, x, y) == BLACK) != (pixelAt(b, x, y) == BLACK);
-    }
-    return n;
-}
-
-inline int countColour(const Frame& f, int x1, int y1, int x2, int y2, int colour) {
-    int n = 0;
-    for (int y = y1; y <= y2; ++y) {
-        for (int x = x1; x <= x2; ++x) n += pixelAt(f, x, y) == colour;
-    }
-    return n;
-}
+namespace scenario {
 
 // A stroke three cells wide along the polyline through the vertices (bitmap cells), with path
 // points at the vertices and about every 5 cells between them.
@@ -157,4 +113,4 @@ inline bool containsRun(const std::vector<int>& hz, const std::vector<int>& run)
 
 inline const std::vector<int> kChime{523, 880, 1024};
 
-}  // namespace guided_test
+}  // namespace scenario
