@@ -334,19 +334,21 @@ Glyph hyphen(const FontStyle& style) {
 // top 7 pixels above the line of its reading (6 for "-") in the 8 x 8 font, and 1 pixel above
 // it (0 for "-") in the small font at size 7; at full width and half height one pixel is
 // 3.125 units across and about 7.6 units down. The marks fill pixel rows 2 to 5 of their cell
-// ("-": row 2) and columns 1 to 5, so that they keep a blank row to the letters below and to the
-// descenders of the line above in both displays, and stand over the middle of their reading.
+// and columns 1 to 5, so that they keep a blank row to the letters below and to the descenders
+// of the line above in both displays, and stand over the middle of their reading; "-" lies on
+// row 3, a little nearer to its own reading than to the line above.
 // Unit y = 38 * r / 5 - 16 gives pixel row r: -1 row 2, 7 row 3, 14 row 4, 22 row 5.
 Glyph userSizeMark(char mark) {
     constexpr int kLeft = 3, kMiddle = 9, kRight = 16;  // columns 1, 3 and 5
     constexpr int kTop = -1, kBottom = 22;              // rows 2 and 5
+    constexpr int kLevel = 7;                           // row 3
     Glyph g;
     g.defined = true;
     g.left = 0;
     g.right = 19;
     switch (mark) {
         case '-':
-            g.strokes = {{{kLeft, kTop}, {kRight, kTop}}};
+            g.strokes = {{{kLeft, kLevel}, {kRight, kLevel}}};
             break;
         case '/':
             g.strokes = {{{kRight, kTop}, {kLeft, kBottom}}};
