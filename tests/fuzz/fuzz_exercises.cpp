@@ -13,6 +13,8 @@
 // - a stroke load gives 0 ... 32 strokes in both scripts;
 // - every reading of the record that the learner can type counts as a right answer, in the
 //   pure check and in the pronunciation exercise (the success chime sounds);
+// - of the meaning exercise's six boxes exactly one is right: clicking each once sounds the
+//   success chime once;
 // - the practised record stays inside its lesson and inside the file while the script runs;
 // - on a data set the start-up check accepts (the only sets a learner's screens ever see),
 //   the exercise takes every input of the script: it never still has input waiting when the
@@ -258,7 +260,7 @@ void buildScript(ScriptedHost& host, const Case& c, fuzz::Input& in) {
                 break;
             default: {  // a click on one of the six boxes of the meanings
                 const int m = in.byte() % 6;
-                host.click(150 + 245 * (m / 3) + 30, 90 + 120 * (m % 3) + 30);
+                host.click(150 + 245 * (m / 3) + 10, 90 + 120 * (m % 3) + 10);
                 break;
             }
         }
@@ -299,6 +301,34 @@ void checkTypedReading(const Case& c, bool whole) {
     } catch (const ScriptExhausted&) {
     }
     FUZZ_CHECK(chimed, "the reading '%s' typed was not taken as right", readings.front().c_str());
+    closegraph();
+    setHost(nullptr);
+}
+// In the meaning exercise one box of the six holds the shown character's meanings: clicking
+// every box once sounds the success chime exactly once.
+void checkMeaningBoxes(const Case& c, bool whole) {
+    if (!whole || c.exercise != Exercise::Meanings) return;
+    ScriptedHost host;
+    setHost(&host);
+    int driver = VGA, mode = VGAHI;
+    initgraph(&driver, &mode, "");
+    seedRandomWith(c.seed);
+    simplifiedMode = c.simplified;
+    currentRecordIndex = c.practised;
+    host.at(2000);
+    for (int m = 0; m < 6; ++m) {
+        host.after(1500).click(150 + 245 * (m / 3) + 10, 90 + 120 * (m % 3) + 10);
+    }
+    int chimes = 0;
+    host.after(1500).call([&] {
+        for (const ToneEvent& e : host.speakerLog()) chimes += e.hz == 523;
+    });
+    host.after(100).click(kButtonX[0] + 15, 15).after(500).key(27);
+    try {
+        runExercise(c.exercise);
+    } catch (const ScriptExhausted&) {
+    }
+    FUZZ_CHECK(chimes == 1, "%d success chimes for six boxes clicked", chimes);
     closegraph();
     setHost(nullptr);
 }
@@ -346,6 +376,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     setHost(nullptr);
 
     checkTypedReading(c, whole);
+    checkMeaningBoxes(c, whole);
     closeDataFiles();
     return 0;
 }

@@ -1,7 +1,7 @@
 #!/bin/bash
 # A walk through the answer exercises and the practice sheets of lesson 1 in the real program,
 # as a hurried learner takes it: Mandarin (a wrong answer, then "Ende"), Cantonese (an answer
-# begun, then Esc), the meanings (a box clicked, the next character, "Ende") and the practice
+# begun, then Esc), the meanings (two boxes clicked, the next character, "Ende") and the practice
 # sheets (a key at each of the six stages); the menu stands as before every time and Esc from
 # it ends the program with exit code 0.
 source "$(dirname "$0")/support/xvfb.bash"
@@ -24,7 +24,9 @@ sleep 0.8
 menu_stands "the Cantonese exercise"
 
 exercise 5
-click 190 130
+click 160 100  # the first of the six boxes, then the fifth
+sleep 1.5
+click 405 220
 sleep 1.5
 naechstes
 ende
