@@ -57,7 +57,7 @@ EOF
     exit 2
 }
 
-say() { printf '\033[1mhanvelo:\033[0m %s\n' "$*"; }
+say() { printf '\033[1mhanvelo:\033[0m [%3d s] %s\n' "$SECONDS" "$*"; }
 
 # install_packages PACKAGE...: installs those not installed yet (through sudo when not root),
 # and npm when there is none on the path.

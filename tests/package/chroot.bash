@@ -59,6 +59,12 @@ new_chroot() {
     cp /etc/apt/sources.list.d/debian.sources "$CH_DIR/etc/apt/sources.list.d/" 2>/dev/null ||
         echo "deb $(debian_mirror) bookworm main" >"$CH_DIR/etc/apt/sources.list"
     cp /etc/resolv.conf "$CH_DIR/etc/resolv.conf"
+    # This machine's own certificate authorities (a network that reaches the npm registry
+    # through a proxy of its own), taken in when the chroot installs ca-certificates.
+    if compgen -G "/usr/local/share/ca-certificates/*.crt" >/dev/null; then
+        mkdir -p "$CH_DIR/usr/local/share/ca-certificates"
+        cp /usr/local/share/ca-certificates/*.crt "$CH_DIR/usr/local/share/ca-certificates/"
+    fi
     mount -t proc proc "$CH_DIR/proc"
     mount -t sysfs sys "$CH_DIR/sys"
     mount --bind /dev "$CH_DIR/dev"
@@ -96,10 +102,12 @@ stop_x() {
     CH_XVFB=""
 }
 
-# wait_hanvelo_window SECONDS: prints the id of the 640 x 480 HANVELO window once it shows.
+# wait_hanvelo_window SECONDS [PID]: prints the id of the 640 x 480 HANVELO window once it
+# shows; false after SECONDS or when process PID has ended.
 wait_hanvelo_window() {
     local i id
     for i in $(seq 1 $(($1 * 5))); do
+        [ -n "${2:-}" ] && ! kill -0 "$2" 2>/dev/null && return 1
         for id in $(xdotool search --onlyvisible --name '^HANVELO$' 2>/dev/null); do
             if xdotool getwindowgeometry "$id" 2>/dev/null | grep -q 'Geometry: 640x480'; then
                 echo "$id"

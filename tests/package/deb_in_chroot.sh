@@ -46,7 +46,7 @@ start_x
 say "starting $exec_line in the chroot"
 in_chroot "cd /tmp && DISPLAY=$DISPLAY $exec_line N </dev/null" >"$out/deb-run.log" 2>&1 &
 run_pid=$!
-win=$(wait_hanvelo_window 30) || fail "no window (log: $(cat "$out/deb-run.log"))"
+win=$(wait_hanvelo_window 30 "$run_pid") || fail "no window (log: $(cat "$out/deb-run.log"))"
 xprop -id "$win" _NET_WM_ICON | grep -q 'Icon (64 x 64)' || fail "the window has no icon"
 sleep 2
 import -window root "$out/deb-window.png"

@@ -42,7 +42,7 @@ say "./hanvelo.sh as $who"
 start=$(date +%s)
 as_learner "DISPLAY=$DISPLAY ./hanvelo.sh </dev/null" >"$out/fresh-$who-run.log" 2>&1 &
 run_pid=$!
-win=$(wait_hanvelo_window 1800) || fail "no window after ./hanvelo.sh (log: $(tail -n 20 "$out/fresh-$who-run.log"))"
+win=$(wait_hanvelo_window 1800 "$run_pid") || fail "no window after ./hanvelo.sh (log: $(tail -n 20 "$out/fresh-$who-run.log"))"
 window_at=$(($(date +%s) - start))
 sleep 2  # the title page drawn, the first strokes under way
 import -window root "$out/fresh-$who-window.png"
