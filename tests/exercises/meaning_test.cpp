@@ -17,9 +17,9 @@
 #include "exercises/exercise_common.h"
 #include "exercises/exercise_scenarios.h"
 #include "exercises/guided.h"
-#include "support/scenario.h"
 #include "exercises/stroke_panel.h"
 #include "support/fixtures.h"
+#include "support/scenario.h"
 #include "widgets/text.h"
 
 using namespace scenario;
@@ -175,6 +175,26 @@ Frame listsReference(const Lists& lists) {
 
 class MeaningTest : public DataSetTest {
   protected:
+    // The first screen of the exercise started on startIndex with the generator seeded with
+    // seed, and the record it shows; the exercise is left with Esc.
+    struct FirstScreen {
+        Frame frame;
+        int32_t shown = -1;
+    };
+    FirstScreen firstScreen(uint16_t seed, int32_t startIndex) {
+        seedRandomWith(seed);
+        FirstScreen first;
+        host.after(300).call([&] {
+            first.frame = snapshot();
+            first.shown = currentRecordIndex;
+        });
+        host.after(100).key(27);
+        currentRecordIndex = startIndex;
+        runMeaningExercise();
+        EXPECT_TRUE(host.scriptDone());
+        return first;
+    }
+
     void click(ScriptedHost::Point p, uint64_t thenWaitMs) {
         host.click(p.first, p.second).after(thenWaitMs);
     }
@@ -187,17 +207,7 @@ TEST_F(MeaningTest, FirstCharacterAndItsListOnTheScreen) {
     std::set<int> places;
     for (uint16_t seed = 1; seed < 40000; seed += 3001) {
         SCOPED_TRACE(testing::Message() << "seed " << seed);
-        seedRandomWith(seed);
-        Frame f;
-        int32_t shown = -1;
-        host.after(300).call([&] {
-            f = snapshot();
-            shown = currentRecordIndex;
-        });
-        host.after(100).key(27);
-        currentRecordIndex = 22;
-        runMeaningExercise();
-        ASSERT_TRUE(host.scriptDone());
+        const auto [f, shown] = firstScreen(seed, 22);
 
         EXPECT_GE(shown, 15);
         EXPECT_LE(shown, 29);
@@ -224,16 +234,7 @@ TEST_F(MeaningTest, FirstCharacterAndItsListOnTheScreen) {
 // The place of the shown character's list, read off the screen of a first run with the seed;
 // the second run with the same seed makes the same draws.
 TEST_F(MeaningTest, WrongClickWarnsForASecondAndARightClickAfterItCounts) {
-    seedRandomWith(3);
-    Frame first;
-    int32_t shown = -1;
-    host.at(300).call([&] {
-        first = snapshot();
-        shown = currentRecordIndex;
-    });
-    host.after(100).key(27);
-    currentRecordIndex = 0;
-    runMeaningExercise();
+    const auto [first, shown] = firstScreen(3, 0);
     const std::vector<int> own = placesShowing(first, shown);
     ASSERT_EQ(own.size(), 1u);
     const int rightPlace = own[0];
