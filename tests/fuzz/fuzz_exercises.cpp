@@ -1,6 +1,7 @@
 // One character record with its strokes through every screen that shows it, in the scripted
 // host: an exercise chosen by the input (guided tracing, tracing without the strip, writing
-// from memory, Mandarin or Cantonese pronunciation, meanings, the practice sheets) on a file of
+// from memory, Mandarin or Cantonese pronunciation, meanings, the practice sheets, or the whole
+// program from its start-up with the title screen and the introduction) on a file of
 // 1 ... 20 copies of the record, driven by a script of button clicks, clicks anywhere, traces
 // along the record's own stroke paths, drags, typed readings, typed bytes, keys and pauses.
 //
@@ -16,6 +17,8 @@
 // - of the meaning exercise's six boxes exactly one is right: clicking each once sounds the
 //   success chime once;
 // - the practised record stays inside its lesson and inside the file while the script runs;
+// - the whole program ends at once with exit code 1 and "Error: Damaged file ..." on a data
+//   set the start-up check refuses, and shows its screens on one it accepts;
 // - on a data set the start-up check accepts (the only sets a learner's screens ever see),
 //   the exercise takes every input of the script: it never still has input waiting when the
 //   script's time is up (a hang as the learner would see it).
@@ -34,22 +37,29 @@
 #include "exercises/pronunciation.h"
 #include "exercises/replay.h"
 #include "fuzz_support.h"
+#include "info/introduction.h"
 #include "input/mouse.h"
 #include "platform/graphics.h"
+#include "platform/integrity.h"
 #include "platform/scripted_host.h"
+#include "shell/program.h"
+#include "shell/title.h"
 
 namespace {
 using Bytes = std::span<const uint8_t>;
 
-enum class Exercise { Guided, Tracing, FromMemory, Mandarin, Cantonese, Meanings, Sheets };
-constexpr int kExercises = 7;
+// Program: the whole program from its start-up (the check of the data files, the title screen
+// and the introduction on the strokes of the input, placed at every record they read; the
+// main loop, the lesson menu and from there whatever the script reaches).
+enum class Exercise { Guided, Tracing, FromMemory, Mandarin, Cantonese, Meanings, Sheets, Program };
+constexpr int kExercises = 8;
 
 // Where each exercise puts its canvas (x1, y1), or none.
 struct CanvasCorner {
     int x, y;
 };
 constexpr CanvasCorner kCanvas[kExercises] = {
-    {205, 70}, {245, 70}, {245, 70}, {100, 70}, {100, 70}, {-1, -1}, {-1, -1},
+    {205, 70}, {245, 70}, {245, 70}, {100, 70}, {100, 70}, {-1, -1}, {-1, -1}, {-1, -1},
 };
 
 // Button boxes of the exercises' row, left to right: ENDE, SCHREIBWEISE, VORHERGEHENDES,
@@ -59,6 +69,8 @@ constexpr int kButtonX[6] = {10, 74, 200, 344, 440, 567};
 // Slack after the script's last input: the longest stretch an exercise may run without reading
 // input on a whole data set (HILFE animating 28 large strokes, the chime, a notice).
 constexpr uint64_t kSlackMs = 60000;
+
+constexpr int kProgramStrokeRecords = 1061;
 
 struct Case {
     Exercise exercise;
@@ -107,6 +119,14 @@ Case readCase(fuzz::Input& in) {
         StrokeRecord s;
         decodeStrokeRecord(c.traditionalBytes.data() + at, s);
         c.traditional.push_back(s);
+    }
+    if (c.exercise == Exercise::Program && !c.traditional.empty()) {
+        // The records the title screen and the introduction read lie up to record 1060.
+        c.traditionalBytes.resize(std::size_t{kProgramStrokeRecords} * kStrokeRecordSize);
+        for (int r = static_cast<int>(c.traditional.size()); r < kProgramStrokeRecords; ++r) {
+            encodeStrokeRecord(c.traditional[r % c.traditional.size()],
+                               c.traditionalBytes.data() + std::size_t{kStrokeRecordSize} * r);
+        }
     }
     return c;
 }
@@ -174,6 +194,8 @@ void runExercise(Exercise exercise) {
         case Exercise::Sheets:
             runExerciseReplay();
             break;
+        case Exercise::Program:
+            break;
     }
 }
 
@@ -192,7 +214,7 @@ void buildScript(ScriptedHost& host, const Case& c, fuzz::Input& in) {
     host.at(2000);
     for (int step = 0; step < 48 && in.left() > 0; ++step) {
         host.after(150);
-        host.call(checkPractisedRecord);
+        if (c.exercise != Exercise::Program) host.call(checkPractisedRecord);
         switch (in.byte() % 9) {
             case 0: {  // a button of the row
                 host.click(kButtonX[in.byte() % 6] + 15, 15);
@@ -304,6 +326,55 @@ void checkTypedReading(const Case& c, bool whole) {
     closegraph();
     setHost(nullptr);
 }
+// The fixed records of the title screen and the introduction, as the start-up checks them.
+std::vector<StrokeRun> fixedRuns() {
+    std::vector<StrokeRun> runs = introductionStrokeRuns();
+    const std::span<const StrokeRun> title = titleStrokeRuns();
+    runs.insert(runs.end(), title.begin(), title.end());
+    return runs;
+}
+
+// The program file the start-up checks: a sealed copy of this program, made once.
+const std::string& programFile() {
+    static const std::string path = [] {
+        const std::string name = (fuzz::scratchFolder() / "program").string();
+        std::filesystem::copy_file(runningProgramFile(), name,
+                                   std::filesystem::copy_options::overwrite_existing);
+        std::string error;
+        FUZZ_CHECK(sealProgramFile(name, error), "%s", error.c_str());
+        return name;
+    }();
+    return path;
+}
+
+// The whole program on the data set of the input, from its start-up: on a damaged set it ends
+// at once with exit code 1 and the message naming the file, without showing a screen.
+void runWholeProgram(ScriptedHost& host, const Case& c, bool whole, const std::string& message) {
+    std::string name = "hanvelo";
+    std::string silent = "N";
+    char* argv[] = {name.data(), silent.data(), nullptr};
+    const int argc = (c.simplified & 1) != 0 ? 2 : 1;  // with or without the start-up tunes
+    int code = -1;
+    try {
+        code = runProgram(argc, argv, programScreens(), programFile());
+    } catch (const ScriptExhausted& e) {
+        const bool waiting = host.keysQueued() > 0 || !host.scriptDone();
+        FUZZ_CHECK(!waiting || host.nowMs() <= host.cursorMs() + kSlackMs, "%s", e.what());
+        FUZZ_CHECK(whole, "a damaged data set got past the start-up");
+    }
+    setQuitHandler(nullptr);
+    closeDataFiles();
+    closegraph();
+    if (!whole) {
+        FUZZ_CHECK(code == 1, "exit code %d on a damaged data set", code);
+        FUZZ_CHECK(host.consoleText() == message, "'%s' instead of '%s'",
+                   host.consoleText().c_str(), message.c_str());
+    } else if (code != -1) {
+        FUZZ_CHECK(code == 0 && host.consoleText().empty(), "exit code %d: %s", code,
+                   host.consoleText().c_str());
+    }
+}
+
 // In the meaning exercise one box of the six holds the shown character's meanings: clicking
 // every box once sounds the success chime exactly once.
 void checkMeaningBoxes(const Case& c, bool whole) {
@@ -354,6 +425,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
         simplifiedMode = mode;
         const int16_t count = loadCharacterStrokes();
         FUZZ_CHECK(count >= 0 && count <= kStrokeSlots);
+    }
+    if (c.exercise == Exercise::Program) {
+        const DataCheckResult result = checkDataFiles(fixedRuns());
+        const bool whole = result.outcome == DataCheck::Whole;
+        closeDataFiles();
+        buildScript(host, c, in);
+        host.setTimeLimitMs(host.cursorMs() + kSlackMs);
+        runWholeProgram(host, c, whole, "Error: Damaged file " + result.file);
+        setHost(nullptr);
+        return 0;
     }
     const bool whole = checkDataFiles({}).outcome == DataCheck::Whole;
 

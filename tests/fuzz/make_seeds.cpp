@@ -140,6 +140,23 @@ void exerciseSeeds() {
     save("exercises", "meanings-simplified", exerciseSeed(5, 1, 47, boxes));
     save("exercises", "sheets", exerciseSeed(6, 0, 15, clicks));
     save("exercises", "sheets-keys", exerciseSeed(6, 1, 140, {Key, 1, Pause, 200, Key, 1, Key, 0}));
+
+    // The whole program: the introduction, the technical notes, a lesson's guided tracing
+    // (the menu's first button at 30, 101), and a data set without strokes, which the start-up
+    // refuses.
+    const Bytes introduction{Pause, 50,  Key, 4,     '1', Pause, 50, Click, 128, 128, 0, Pause,
+                             50,    Key, 1,   Pause, 50,  Key,   0,  Pause, 50,  Key, 0};
+    const Bytes notes{Key, 4,   '2', Pause, 50, Key, 1, Pause, 20, Key, 1, Pause,
+                      20,  Key, 1,   Pause, 20, Key, 1, Pause, 50, Key, 0};
+    const Bytes lesson{Key, 1,     Pause, 30,  TypeBytes, 1,     '1', Key,   1, Pause,
+                       30,  Click, 12,    54,  0,         Pause, 50,  Trace, 0, Button,
+                       0,   Pause, 30,    Key, 0,         Pause, 30,  Key,   0};
+    save("exercises", "program-introduction", exerciseSeed(7, 0, 2, introduction));
+    save("exercises", "program-notes", exerciseSeed(7, 1, 20, notes));
+    save("exercises", "program-lesson", exerciseSeed(7, 0, 4, lesson));
+    Bytes strokeless = exerciseSeed(7, 0, 4, lesson);
+    strokeless[6] = 0;  // no traditional strokes given: the stroke file stays empty
+    save("exercises", "program-damaged", strokeless);
 }
 
 // The smallest program file the check accepts: an ELF header, one loaded segment over the
