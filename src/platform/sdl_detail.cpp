@@ -316,6 +316,15 @@ std::vector<std::pair<int, int>> FramePainter::paint(const uint8_t* frame,
         auto* row =
             reinterpret_cast<uint32_t*>(pixels + static_cast<std::ptrdiff_t>(box_.y + y) * pitch) +
             box_.x;
+        if (y > 0 && runStart < y) {
+            // The row above, just painted, shows the same picture row: copy it.
+            const Tap& above = rows_[static_cast<std::size_t>(y - 1)];
+            if (ty.weight == 0 && above.weight == 0 && above.first == ty.first) {
+                std::memcpy(row, reinterpret_cast<const uint8_t*>(row) - pitch,
+                            static_cast<std::size_t>(box_.w) * 4);
+                continue;
+            }
+        }
         const uint32_t* upper = colours(0, ty.first);
         const uint32_t* lower = ty.weight != 0 ? colours(1, ty.second) : upper;
         for (int x = 0; x < box_.w; ++x) {
