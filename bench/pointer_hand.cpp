@@ -4,10 +4,13 @@
 // the program's stroke capture and judged by its comparison and acceptance, as in the
 // exercises. Run under Xvfb (pointer_hand.sh): the host needs a window in relative mode.
 //
-//   bench_pointer_hand [FILTER] [--records N] [--rates 125,500,1000]
-//   FILTER: raw | hysteresis:R | leash:R (in the host, R in logical pixels; default leash:1)
+//   bench_pointer_hand [FILTER] [--touch] [--records N] [--rates 125,500,1000]
+//   FILTER: raw | hysteresis:R | leash:R (in the host, R in logical pixels; default
+//           hysteresis:1.5, what the host uses)
 //           oneeuro:MINCUTOFF:BETA (1 euro filter on the reports before the host, host raw)
 //           frame (host raw, the program reading the pointer once a 60 Hz frame)
+//   --touch: a finger on a touch screen instead of the mouse, its positions as the screen
+//            reports them (fractions of the window), in a window at twice the picture's size
 //
 // The hand model, in screen pixels (a cell of the writing square is 2 pixels):
 // - The stroke's median (its model path through the centres of its cells) is swept with a
@@ -264,13 +267,14 @@ void oneEuro(std::vector<Sample>& s, double minCutoff, double beta) {
 // --- Driving the host -------------------------------------------------------------------------
 
 struct Options {
-    pointer_filter::Settings host{pointer_filter::Mode::Leash, 1.0};
+    pointer_filter::Settings host;
     bool euro = false;
     double euroCutoff = 1.0, euroBeta = 0.01;
     bool perFrame = false;
+    bool touch = false;
     int records = -1;
     std::vector<double> rates{125, 500, 1000};
-    std::string name = "leash:1";
+    std::string name = "hysteresis:1.5";
 };
 
 Options options;
@@ -288,11 +292,65 @@ struct Outcome {
     uint16_t failMask = 0;
 };
 
+Outcome judged() {
+    Outcome o;
+    StrokeMetrics metrics;
+    uint16_t failMask = 0;
+    if (compareStroke(canvas, metrics)) o.accepted = acceptStroke(canvas, metrics, failMask);
+    o.failMask = failMask;
+    return o;
+}
+
+// The same with a finger: the screen reports the position as a fraction of the window, so
+// the host sees it between pixels.
+Outcome touchAttempt(const std::vector<Sample>& samples, const std::vector<Sample>& truth,
+                     Lag* lag) {
+    using Touch = SdlProbe::Touch;
+    auto at = [](Touch phase, P p) {
+        SdlProbe::touch(phase, static_cast<float>(p.x / kScreenWidth),
+                        static_cast<float>(p.y / kScreenHeight));
+    };
+    at(Touch::Down, samples[0].p);
+    captureTracePoint(canvas);
+    double nextFrame = 1.0 / 60;
+    int16_t rx = 0, ry = 0;
+    for (std::size_t i = 1; i < samples.size(); ++i) {
+        at(Touch::Move, samples[i].p);
+        if (options.perFrame) {
+            if (samples[i].t < nextFrame) continue;
+            while (nextFrame <= samples[i].t) nextFrame += 1.0 / 60;
+        }
+        captureTracePoint(canvas);
+        if (lag != nullptr) {
+            mouseGetPosition(rx, ry);
+            lag->sum += dist({rx + 0.5, ry + 0.5}, truth[i].p);
+            ++lag->count;
+        }
+    }
+    captureTracePoint(canvas);
+    mouseGetPosition(rx, ry);
+    const P lastRead{rx + 0.5, ry + 0.5};
+    at(Touch::Up, samples.back().p);
+    captureTracePoint(canvas);
+    mouseGetPosition(rx, ry);
+    if (lag != nullptr) {
+        const double d = dist(lastRead, truth.back().p);
+        lag->releaseSum += d;
+        lag->releaseMax = std::max(lag->releaseMax, d);
+        ++lag->releases;
+        // The finger's last position, as the host maps it from the window's pixels.
+        const P end = samples.back().p;
+        if (rx == std::floor(end.x) && ry == std::floor(end.y)) ++lag->exact;
+    }
+    return judged();
+}
+
 // Sends one attempt through the host and judges it against the stroke due on the canvas.
 Outcome attempt(std::vector<Sample> samples, Lag* lag) {
     const std::vector<Sample> truth = samples;
     if (options.euro) oneEuro(samples, options.euroCutoff, options.euroBeta);
     auto pixel = [](double v) { return static_cast<int>(std::floor(v)); };
+    if (options.touch) return touchAttempt(samples, truth, lag);
     int cx = pixel(samples[0].p.x), cy = pixel(samples[0].p.y);
     mouseSetPosition(static_cast<int16_t>(cx), static_cast<int16_t>(cy));
     SdlProbe::pressLeftButton(true);
@@ -334,12 +392,7 @@ Outcome attempt(std::vector<Sample> samples, Lag* lag) {
         ++lag->releases;
         if (rx == cx && ry == cy) ++lag->exact;
     }
-    Outcome o;
-    StrokeMetrics metrics;
-    uint16_t failMask = 0;
-    if (compareStroke(canvas, metrics)) o.accepted = acceptStroke(canvas, metrics, failMask);
-    o.failMask = failMask;
-    return o;
+    return judged();
 }
 
 struct Tally {
@@ -462,6 +515,8 @@ bool parseOptions(int argc, char** argv) {
             if (a.size() > 8)
                 std::sscanf(a.c_str() + 8, "%lf:%lf", &options.euroCutoff, &options.euroBeta);
             options.name = a;
+        } else if (a == "--touch") {
+            options.touch = true;
         } else if (a == "frame") {
             options.host = {pointer_filter::Mode::Raw, 0};
             options.perFrame = true;
@@ -491,7 +546,7 @@ int main(int argc, char** argv) {
         std::printf("graphics error: %s\n", grapherrormsg(graphresult()));
         return 1;
     }
-    if (!sdl.pointerCaptured()) {
+    if (!options.touch && !sdl.pointerCaptured()) {
         std::puts("the window host has no relative mouse mode here (run it under Xvfb)");
         return 1;
     }
@@ -519,8 +574,8 @@ int main(int argc, char** argv) {
     const double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     closeDataFiles();
-    std::printf("filter %s: %ld strokes of %d records, %.0f s\n", options.name.c_str(), strokes,
-                records, seconds);
+    std::printf("filter %s%s: %ld strokes of %d records, %.0f s\n", options.name.c_str(),
+                options.touch ? " (touch)" : "", strokes, records, seconds);
     std::printf("%-18s", "accepted");
     for (double rate : options.rates) std::printf(" %9.0f Hz", rate);
     std::printf("\n");

@@ -481,3 +481,16 @@ void SdlProbe::pressLeftButton(bool down) {
     e.button.clicks = 1;
     SDL_PushEvent(&e);
 }
+
+void SdlProbe::touch(Touch phase, float x, float y) {
+    SDL_Event e{};
+    e.type = phase == Touch::Down   ? SDL_FINGERDOWN
+             : phase == Touch::Move ? SDL_FINGERMOTION
+                                    : SDL_FINGERUP;
+    e.tfinger.touchId = 1;
+    e.tfinger.fingerId = 1;
+    e.tfinger.x = x;
+    e.tfinger.y = y;
+    e.tfinger.pressure = phase == Touch::Up ? 0.0f : 1.0f;
+    SDL_PushEvent(&e);
+}

@@ -28,6 +28,9 @@ class SdlProbe {
     static void typeText(const char* utf8);
     static void movePointer(int xrel, int yrel);  // relative motion in mickeys
     static void pressLeftButton(bool down);
+    // A finger on a touch screen: down, moving or up at (x, y), each 0 ... 1 across the window.
+    enum class Touch { Down, Move, Up };
+    static void touch(Touch phase, float x, float y);
 };
 
 class SdlHost : public Host {
