@@ -1,6 +1,7 @@
 // The real window host on SDL's display-less video driver, with its sound recorded by SDL's
 // disk audio driver: music strings keep their timing through the host's polling, however many
-// bytes that wait nothing stand between two notes.
+// bytes that wait nothing stand between two notes; a finger's touches, put on SDL's event queue,
+// reach the program as presses of the left button where it touches.
 #include "platform/sdl_host.h"
 
 #include <gtest/gtest.h>
@@ -14,6 +15,7 @@
 #include <vector>
 
 #include "music/music.h"
+#include "platform/host.h"
 
 namespace {
 
@@ -79,6 +81,40 @@ TEST(SdlHostMusic, BytesThatWaitNothingDoNotStretchANote) {
         EXPECT_NEAR(s[1], 5.0, 1.0) << blanks << " blanks";
         EXPECT_NEAR(s[2], 500.0, 1.0) << blanks << " blanks";
     }
+}
+
+TEST(SdlHostTouch, TouchesReachTheProgramAsTheLeftButton) {
+    ::setenv("SDL_VIDEODRIVER", "dummy", 1);
+    ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+    SdlHost sdl;
+    setHost(&sdl);
+    std::string reason;
+    ASSERT_TRUE(sdl.openDisplay(reason)) << reason;
+    int buttons = 0, x = 0, y = 0;
+    sdl.mouseReset(buttons);
+    using Touch = SdlProbe::Touch;
+    struct Step {
+        Touch phase;
+        float x, y;
+        int buttons, seenX, seenY;
+    };
+    // The window shows the picture at its own size: a fraction of the window is a fraction of
+    // 640 x 480.
+    const Step steps[] = {
+        {Touch::Down, 0.25f, 0.5f, kMouseLeft, 160, 240},
+        {Touch::Move, 0.2515f, 0.5f, kMouseLeft, 160, 240},  // a wobble of a pixel: held back
+        {Touch::Move, 0.5f, 0.25f, kMouseLeft, 320, 120},
+        {Touch::Up, 0.5016f, 0.25f, 0, 321, 120},  // the lift, exactly where it was
+    };
+    for (const Step& s : steps) {
+        SdlProbe::touch(s.phase, s.x, s.y);
+        sdl.mouseQuery(buttons, x, y);
+        EXPECT_EQ(buttons, s.buttons) << s.x << ", " << s.y;
+        EXPECT_EQ(x, s.seenX) << s.x << ", " << s.y;
+        EXPECT_EQ(y, s.seenY) << s.x << ", " << s.y;
+    }
+    sdl.closeDisplay();
+    setHost(nullptr);
 }
 
 }  // namespace
