@@ -7,18 +7,10 @@
 
 #include "data/data_check.h"
 #include "data/datafiles.h"
-#include "info/introduction.h"
 #include "platform/scripted_host.h"
-#include "shell/title.h"
+#include "shell/program.h"
 
 namespace {
-std::vector<StrokeRun> fixedRuns() {
-    std::vector<StrokeRun> runs = introductionStrokeRuns();
-    const std::span<const StrokeRun> title = titleStrokeRuns();
-    runs.insert(runs.end(), title.begin(), title.end());
-    return runs;
-}
-
 void BM_OpenAndCheckDataFiles(benchmark::State& state) {
     static ScriptedHost host;
     setHost(&host);
@@ -26,7 +18,7 @@ void BM_OpenAndCheckDataFiles(benchmark::State& state) {
         state.SkipWithError("no data set in " HANVELO_DATA_DIR);
         return;
     }
-    const std::vector<StrokeRun> runs = fixedRuns();
+    const std::vector<StrokeRun> runs = fixedStrokeRuns();
     for (auto _ : state) {
         if (!openDataFiles() || checkDataFiles(runs).outcome != DataCheck::Whole) {
             state.SkipWithError("the built data set does not pass the check");

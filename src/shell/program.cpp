@@ -36,14 +36,6 @@ void mainLoop(const Screens& screens, bool musicOn) {
     }
 }
 
-// The stroke records that the title screen and the introduction read at fixed places.
-std::vector<StrokeRun> fixedStrokeRuns() {
-    std::vector<StrokeRun> runs = introductionStrokeRuns();
-    const std::span<const StrokeRun> title = titleStrokeRuns();
-    runs.insert(runs.begin(), title.begin(), title.end());
-    return runs;
-}
-
 // Start-up up to the main loop; false after a failed step (its message written).
 bool startUp(const std::string& programFile) {
     if (checkProgramFile(programFile) != IntegrityResult::Intact) {
@@ -76,6 +68,13 @@ bool startUp(const std::string& programFile) {
     return openDataFiles() && dataFilesWhole(fixedStrokeRuns());
 }
 }  // namespace
+
+std::vector<StrokeRun> fixedStrokeRuns() {
+    std::vector<StrokeRun> runs = introductionStrokeRuns();
+    const std::span<const StrokeRun> title = titleStrokeRuns();
+    runs.insert(runs.begin(), title.begin(), title.end());
+    return runs;
+}
 
 bool musicWanted(int argc, char** argv) {
     if (argc < 2 || argv[1] == nullptr) return true;

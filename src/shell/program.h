@@ -2,7 +2,9 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
+#include "data/data_check.h"
 #include "input/keys.h"
 
 // The screens the main loop runs. Every entry is set: the table is built whole, and tests put
@@ -37,3 +39,7 @@ bool musicWanted(int argc, char** argv);
 
 // Closes the data files and graphics and sets the mouse driver's default speed ratio back.
 void shutdownProgram();
+
+// The runs of stroke records that the title screen and the introduction read at fixed places:
+// the start-up checks them with the data files.
+std::vector<StrokeRun> fixedStrokeRuns();

@@ -37,13 +37,11 @@
 #include "exercises/pronunciation.h"
 #include "exercises/replay.h"
 #include "fuzz_support.h"
-#include "info/introduction.h"
 #include "input/mouse.h"
 #include "platform/graphics.h"
 #include "platform/integrity.h"
 #include "platform/scripted_host.h"
 #include "shell/program.h"
-#include "shell/title.h"
 
 namespace {
 using Bytes = std::span<const uint8_t>;
@@ -326,13 +324,6 @@ void checkTypedReading(const Case& c, bool whole) {
     closegraph();
     setHost(nullptr);
 }
-// The fixed records of the title screen and the introduction, as the start-up checks them.
-std::vector<StrokeRun> fixedRuns() {
-    std::vector<StrokeRun> runs = introductionStrokeRuns();
-    const std::span<const StrokeRun> title = titleStrokeRuns();
-    runs.insert(runs.end(), title.begin(), title.end());
-    return runs;
-}
 
 // The program file the start-up checks: a sealed copy of this program, made once.
 const std::string& programFile() {
@@ -427,7 +418,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
         FUZZ_CHECK(count >= 0 && count <= kStrokeSlots);
     }
     if (c.exercise == Exercise::Program) {
-        const DataCheckResult result = checkDataFiles(fixedRuns());
+        const DataCheckResult result = checkDataFiles(fixedStrokeRuns());
         const bool whole = result.outcome == DataCheck::Whole;
         closeDataFiles();
         buildScript(host, c, in);
