@@ -258,14 +258,15 @@ click_menu_button() {
     sleep 1
 }
 
-# leave_program: Esc three times (menu, lesson prompt, title screen); the program must end with
-# exit code 0.
+# leave_program: Esc three times (menu, lesson prompt, title screen), each once the screen
+# before it has gone; the program must end with exit code 0.
 leave_program() {
-    local key rc
-    for key in Escape Escape Escape; do
-        xdotool key $key
-        sleep 0.5
-    done
+    local rc
+    xdotool key Escape
+    wait_colour 15 15 FFFFFF 10 || fail "the lesson menu did not end after Esc"
+    xdotool key Escape
+    wait_colour 2 2 FF5555 10 || fail "no title screen after Esc on the lesson prompt"
+    xdotool key Escape
     rc=$(wait_exit 15)
     [ "$rc" = 0 ] || fail "exit code $rc, expected 0"
     echo "ok"
