@@ -1,8 +1,8 @@
 // Figures of the web page in headless Chromium on this machine (localhost):
 //   sizes      the page's files as served, and gzip-compressed
 //   load       navigation start to the first presented frame (median and worst of several loads)
-//   cpu        main-thread busy time of the page while the lesson menu polls and while the
-//              title screen waits, as a share of one core (CDP Performance.getMetrics)
+//   cpu        main-thread busy time of the page while the lesson menu polls, while the title
+//              screen waits and while it draws, as a share of one core (CDP Performance.getMetrics)
 //   latency    a pointer move over the lesson menu to the present that shows the pointer there
 //              (event timestamp to the canvas update, performance.now()), and to the start of
 //              the display frame after that present (requestAnimationFrame)
@@ -84,7 +84,13 @@ try {
         console.log(`  chime 523/880/1024 Hz: ${[0, 1, 2].map((k) => ms((log[chime + k + 1][0] - log[chime + k][0]) * 1000)).join(', ')} (notation 40 ms each)`);
 
     console.log('== CPU of the page (main thread, share of one core)');
-    console.log(`  title screen (strokes drawn, waits, tune): ${(titleCpu * 100).toFixed(1)} %`);
+    console.log(`  title screen drawing its strokes (first 5 s): ${(titleCpu * 100).toFixed(1)} %`);
+    await page.goto(`${server.url}?N`);  // no tunes: after the chime the title screen waits 7 s
+    await page.waitForFunction(() => HanveloPage.firstFrame !== null);
+    await page.mouse.click(400, 300);
+    await page.waitForFunction(() => HanveloPage.speakerLog.some((e) => e[1] === 1024), null, { timeout: 30000 });
+    await page.waitForTimeout(500);
+    console.log(`  title screen waiting (after its chime): ${(await cpuShare(5) * 100).toFixed(2)} %`);
     await page.keyboard.press('Enter');
     await page.waitForTimeout(300);
     await page.keyboard.type('1');

@@ -247,13 +247,17 @@ try {
         await waitFor('the stroke painted', async () => (await inkOnCanvas()) >= 4 * strokeCells(0));
     });
 
-    await step('Ctrl+P downloads the screen as a 4x PNG', async () => {
+    await step('Ctrl+P and the print button download the screen as a 4x PNG', async () => {
         const [download] = await Promise.all([page.waitForEvent('download'), page.keyboard.press('Control+p')]);
         check(download.suggestedFilename() === 'hanvelo-0001.png', download.suggestedFilename());
         const png = readFileSync(await download.path());
         check(png.subarray(1, 4).toString() === 'PNG', 'not a PNG');
         const [w, h] = [png.readUInt32BE(16), png.readUInt32BE(20)];
         check(w === 2560 && h === 1920, `print is ${w} x ${h}`);
+        // On touch devices the page has a print button beside the screen; the next number.
+        check(await page.isVisible('#print'), 'no print button on a touch device');
+        const [again] = await Promise.all([page.waitForEvent('download'), page.click('#print')]);
+        check(again.suggestedFilename() === 'hanvelo-0002.png', again.suggestedFilename());
     });
 
     await step('Esc back to the title and out: the end page', async () => {
