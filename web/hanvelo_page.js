@@ -120,9 +120,12 @@ const HanveloPage = (() => {
     });
     screen.addEventListener('pointercancel', (e) => push(3, e));
     screen.addEventListener('contextmenu', (e) => e.preventDefault());
-    // No scrolling, zooming or text selection by touch on the page.
-    for (const type of ['touchstart', 'touchmove', 'gesturestart', 'dblclick'])
-        document.addEventListener(type, (e) => e.preventDefault(), { passive: false });
+    // No scrolling, zooming, text selection or long-press menu by touch on the screen (the page
+    // around it takes no gestures either: touch-action in index.html); the page's own buttons
+    // still take taps.
+    for (const type of ['touchstart', 'touchmove'])
+        screen.addEventListener(type, (e) => e.preventDefault(), { passive: false });
+    document.addEventListener('gesturestart', (e) => e.preventDefault());
     window.addEventListener('blur', () => {
         events.push(4, 0, 0, 0, 0, 0);
         wake();

@@ -256,7 +256,7 @@ try {
         check(w === 2560 && h === 1920, `print is ${w} x ${h}`);
         // On touch devices the page has a print button beside the screen; the next number.
         check(await page.isVisible('#print'), 'no print button on a touch device');
-        const [again] = await Promise.all([page.waitForEvent('download'), page.click('#print')]);
+        const [again] = await Promise.all([page.waitForEvent('download'), page.tap('#print')]);
         check(again.suggestedFilename() === 'hanvelo-0002.png', again.suggestedFilename());
     });
 
@@ -270,7 +270,7 @@ try {
         check((await page.evaluate(() => HanveloPage.exitCode)) === 0, 'exit code');
         check(await page.isVisible('#restart'), 'no button to start again');
         await page.screenshot({ path: join(shotsDir, 'ended.png') });
-        await page.click('#restart');
+        await Promise.all([page.waitForNavigation(), page.tap('#restart')]);
         await waitFor('the title screen again', async () =>
             (await page.evaluate(() => HanveloPage.firstFrame !== null)) && (await pixel(2, 2)) === '#FF5555');
     });
