@@ -69,6 +69,9 @@ new_chroot() {
     mount -t sysfs sys "$CH_DIR/sys"
     mount --bind /dev "$CH_DIR/dev"
     mount --bind /dev/pts "$CH_DIR/dev/pts"
+    # What a booted system has (systemd-tmpfiles): the X sockets' folder, open to every user.
+    mkdir -p "$CH_DIR/tmp/.X11-unix"
+    chmod 1777 "$CH_DIR/tmp/.X11-unix"
 }
 
 # in_chroot COMMAND...: runs a shell command line in the chroot as root.
@@ -89,7 +92,6 @@ start_x() {
     rm -f "$fifo"
     [ -n "$n" ] || fail "no Xvfb"
     export DISPLAY=":$n"
-    mkdir -p "$CH_DIR/tmp/.X11-unix"
     mount --bind /tmp/.X11-unix "$CH_DIR/tmp/.X11-unix"
     CH_X_MOUNTED=1
 }

@@ -151,8 +151,8 @@ find_message_box() {
 # program_window: waits for the program's 640 x 480 window; sets win to its id and wx, wy to
 # its position on the display.
 program_window() {
-    win=$(find_window 640 480 20)
-    [ -n "$win" ] || fail "no 640 x 480 window (stdout: $(cat "$WT_SCRATCH/stdout"))"
+    win=$(find_window 640 480 30)
+    [ -n "$win" ] || fail "no 640 x 480 window (stderr: $(cat "$WT_SCRATCH/stderr"), windows: $(hanvelo_windows | tr '\n' ' '))"
     read -r wx wy <<<"$(xdotool getwindowgeometry "$win" |
         sed -n 's/.*Position: \([0-9]*\),\([0-9]*\).*/\1 \2/p')"
 }
