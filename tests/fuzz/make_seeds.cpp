@@ -151,6 +151,9 @@ void exerciseSeeds() {
     const Bytes lesson{Key, 1,     Pause, 30,  TypeBytes, 1,     '1', Key,   1, Pause,
                        30,  Click, 12,    54,  0,         Pause, 50,  Trace, 0, Button,
                        0,   Pause, 30,    Key, 0,         Pause, 30,  Key,   0};
+    // Half a minute on the title screen with its tunes (no "N"), then Esc.
+    const Bytes waiting{Pause, 255, Pause, 255, Pause, 255, Key, 0};
+    save("exercises", "program-title-tune", exerciseSeed(7, 0, 1, waiting));
     save("exercises", "program-introduction", exerciseSeed(7, 0, 2, introduction));
     save("exercises", "program-notes", exerciseSeed(7, 1, 20, notes));
     save("exercises", "program-lesson", exerciseSeed(7, 0, 4, lesson));
