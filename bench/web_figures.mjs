@@ -7,7 +7,8 @@
 //              (event timestamp to the canvas update, performance.now()), and to the start of
 //              the display frame after that present (requestAnimationFrame)
 //   notes      the tone changes of the title screen's chime and its start-up tune as scheduled
-//              on the audio clock, against their distances on the program clock
+//              on the audio clock, against their distances on the program clock; and the
+//              schedule rendered by Web Audio, note and gap lengths measured on the samples
 //
 //   node bench/web_figures.mjs SITE_DIR
 import { readdirSync, readFileSync } from 'node:fs';
@@ -79,6 +80,49 @@ try {
     const d = stats(diffs);
     console.log(`  ${log.length} tone changes; |audio - program| per step: median ${ms(d.median)}, ` +
                 `worst ${ms(d.max)}`);
+    // The same schedule rendered by Web Audio itself (an OfflineAudioContext at 48 kHz, the
+    // page's oscillator and gain), then the lengths of the sounding runs and the gaps measured
+    // on the samples, against the lengths the schedule asks for.
+    const rendered = await page.evaluate(async (log) => {
+        const rate = 48000, first = log[0][0] - 0.05;
+        const length = Math.ceil((log[log.length - 1][0] - first + 0.1) * rate);
+        const offline = new OfflineAudioContext(1, length, rate);
+        const oscillator = offline.createOscillator();
+        oscillator.type = 'square';
+        const gain = offline.createGain();
+        gain.gain.value = 0;
+        oscillator.connect(gain).connect(offline.destination);
+        oscillator.start();
+        for (const [at, hz] of log) {
+            if (hz > 0) oscillator.frequency.setValueAtTime(hz, at - first);
+            gain.gain.setValueAtTime(hz > 0 ? 0.08 : 0, at - first);
+        }
+        const samples = (await offline.startRendering()).getChannelData(0);
+        const runs = [];  // [sounding, length in samples]
+        let sounding = false, start = 0;
+        for (let i = 0; i < samples.length; ++i) {
+            // Silence is exactly zero; a square wave passes zero only between two samples.
+            const now = samples[i] !== 0;
+            if (now !== sounding) {
+                runs.push([sounding, i - start]);
+                sounding = now;
+                start = i;
+            }
+        }
+        return runs.slice(1).map(([on, n]) => [on, (n / rate) * 1000]);
+    }, log);
+    const wanted = [];  // the schedule's runs: consecutive tones make one sounding run
+    for (let i = 0; i + 1 < log.length; ++i) {
+        const on = log[i][1] > 0, ms = (log[i + 1][0] - log[i][0]) * 1000;
+        if (wanted.length && wanted[wanted.length - 1][0] === on) wanted[wanted.length - 1][1] += ms;
+        else wanted.push([on, ms]);
+    }
+    const pairs = Math.min(wanted.length, rendered.length);
+    const misses = [];
+    for (let i = 0; i < pairs; ++i) if (wanted[i][0] === rendered[i][0]) misses.push(Math.abs(wanted[i][1] - rendered[i][1]));
+    const r = stats(misses);
+    console.log(`  rendered by Web Audio: ${misses.length} of ${wanted.length} runs (notes and gaps) matched; ` +
+                `|rendered - scheduled| median ${ms(r.median)}, worst ${ms(r.max)}`);
     const chime = log.findIndex((e, i) => e[1] === 523 && log[i + 1]?.[1] === 880);
     if (chime >= 0)
         console.log(`  chime 523/880/1024 Hz: ${[0, 1, 2].map((k) => ms((log[chime + k + 1][0] - log[chime + k][0]) * 1000)).join(', ')} (notation 40 ms each)`);
