@@ -238,6 +238,35 @@ TEST(SdlPicture, PainterScalesRepaintsChangesAndDrawsThePointerOverThePicture) {
     EXPECT_EQ(window[180 + 640], black);
 }
 
+TEST(SdlPicture, FillingMixesOnlyWherePicturePixelsMeet) {
+    // A one-pixel black column on white, filling 1440 x 1080 (2.25 window pixels a picture
+    // pixel): column 10 covers window columns 22.5 ... 24.75, so 22 is half black, 23 black,
+    // 24 three quarters black, and the columns beside them white.
+    std::vector<uint8_t> frame(640 * 480, 15);
+    for (int y = 0; y < 480; ++y) frame[static_cast<std::size_t>(y) * 640 + 10] = 0;
+    uint32_t palette[16];
+    for (int i = 0; i < 16; ++i) palette[i] = 0xFF000000u | (i == 0 ? 0u : 0xFFFFFFu);
+    std::vector<uint32_t> window(1440 * 1080, 0);
+    FramePainter painter;
+    painter.setFill(true);
+    painter.resize(1440, 1080);
+    painter.paint(frame.data(), palette, 0xFF000000u, 0xFFFFFFFFu, false, 0, 0,
+                  reinterpret_cast<uint8_t*>(window.data()), 1440 * 4);
+    ASSERT_EQ(painter.box().x, 0);
+    const uint32_t* row = window.data() + 500 * 1440;
+    auto grey = [&](int x) {
+        const uint32_t c = row[x];
+        EXPECT_EQ(c & 0xFF, (c >> 8) & 0xFF) << x;  // every channel alike, alpha kept
+        EXPECT_EQ(c >> 24, 0xFFu) << x;
+        return static_cast<int>(c & 0xFF);
+    };
+    EXPECT_EQ(grey(21), 255);
+    EXPECT_NEAR(grey(22), 128, 3);
+    EXPECT_EQ(grey(23), 0);
+    EXPECT_NEAR(grey(24), 64, 3);
+    EXPECT_EQ(grey(25), 255);
+}
+
 TEST(SdlPrint, FileNamesAndPicturesFolder) {
     EXPECT_EQ(printFileName(1), "hanvelo-0001.png");
     EXPECT_EQ(printFileName(42), "hanvelo-0042.png");
