@@ -315,10 +315,11 @@ FixtureCharacter fixtureCharacter(const char* meaning) {
     return {"a", "b", {meaning}, {lineStroke(8, 20, 56, 20)}, {}};
 }
 
-// The draws below are worked out by hand from the generator's recurrence
-// x' = 22695477 x + 1 (mod 2^32), random(n) = ((x' >> 16) & 0x7FFF) * n / 32768: first the
-// lesson's character, then the place of the right list, then the other places in order, the
-// whole set drawn again until all six differ.
+// The draws below were worked out apart from the program, from the generator's recurrence
+// x' = 22695477 x + 1 (mod 2^32), random(n) = ((x' >> 16) & 0x7FFF) * n / 32768, and the order
+// of the draws: first the lesson's character, then the place of the right list, then the other
+// places in order, the whole set drawn again until all six differ (a file of fewer than six
+// records: each other record once, drawn from those left).
 
 // Three records, seed 21: record 0 is shown (random(3) = 0), its list goes to place 5
 // (random(6) = 5); records 2 and 1 fill places 0 and 1, places 2 to 4 stay empty, without a
@@ -347,7 +348,7 @@ TEST_F(MeaningFixtureTest, FileOfThreeRecordsOffersThreeChoices) {
 // choices 5 2 4 1 0 6 (7 draws). NÄCHSTES: record 7, place 0, choices 7 5 4 1 3 0 (7 draws).
 // A list stops before its first entry marked "*" in traditional mode; in simplified mode that
 // entry shows without its mark and the list goes on.
-TEST_F(MeaningFixtureTest, ListsOfADrawWorkedOutByHand) {
+TEST_F(MeaningFixtureTest, ListsOfADrawWorkedOutApart) {
     const std::vector<std::vector<std::string>> meanings = {{"Null"},
                                                             {"Eins", "*Eins vereinfacht"},
                                                             {"Zwei", "Paar"},
