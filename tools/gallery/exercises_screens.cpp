@@ -12,7 +12,6 @@
 #include "exercises/drawing_exercise.h"
 #include "exercises/meaning.h"
 #include "exercises/pronunciation.h"
-// The meaning round is predicted as the scenario tests predict it.
 #include "gallery.h"
 #include "meaning_rounds.h"
 
