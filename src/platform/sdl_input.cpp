@@ -1,6 +1,5 @@
 #include "platform/sdl_input.h"
 
-#include <SDL2/SDL_keyboard.h>
 #include <SDL2/SDL_mouse.h>
 #include <SDL2/SDL_touch.h>
 
@@ -38,10 +37,14 @@ bool fromTouchOrPen(Uint32 which) {
 
 SdlInput::Request SdlInput::handle(const SDL_Event& e, const Viewport& view) {
     switch (e.type) {
+        case SDL_KEYUP:
+            keyMods_ = e.key.keysym.mod;
+            return Request::None;
         case SDL_KEYDOWN: {
             changed_ = true;
             const SDL_Keycode key = e.key.keysym.sym;
             const uint16_t mods = e.key.keysym.mod;
+            keyMods_ = mods;
             switch (sdl_detail::hostKey(key, mods)) {
                 case HostKey::ToggleFullScreen:
                     return e.key.repeat == 0 ? Request::ToggleFullScreen : Request::None;
@@ -58,9 +61,9 @@ SdlInput::Request SdlInput::handle(const SDL_Event& e, const Viewport& view) {
         }
         case SDL_TEXTINPUT: {
             changed_ = true;
-            // With Ctrl held the key is a command (Ctrl+P prints), not text.
-            const SDL_Keymod mods = SDL_GetModState();
-            if ((mods & KMOD_CTRL) != 0 && (mods & KMOD_ALT) == 0) return Request::None;
+            // With Ctrl held the key is a command (Ctrl+P prints), not text. The text follows
+            // the press of its key, which tells the modifiers held.
+            if ((keyMods_ & KMOD_CTRL) != 0 && (keyMods_ & KMOD_ALT) == 0) return Request::None;
             for (char c : sdl_detail::dosTextBytes(e.text.text))
                 keys_.push_back(static_cast<uint8_t>(c));
             return Request::None;

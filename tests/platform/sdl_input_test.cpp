@@ -6,6 +6,9 @@
 #include <SDL2/SDL_touch.h>
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <string>
+
 #include "platform/host.h"
 
 namespace {
@@ -159,6 +162,40 @@ TEST(SdlInput, TrembleOfTheMouseStaysOutOfTheStroke) {
     EXPECT_EQ(query(in).x, 330);  // trailing by a pixel ...
     in.handle(button(SDL_MOUSEBUTTONUP, 0, 0), kDouble);
     EXPECT_EQ(query(in), (Seen{0, 331, 240}));  // ... and exact at the release
+}
+
+TEST(SdlInput, TextTypedWithCtrlIsACommand) {
+    // Each key press and the text it types: with Ctrl the text is dropped (Ctrl+P prints),
+    // with Ctrl and Alt together (AltGr on German keyboards) it is typed.
+    struct Case {
+        SDL_Keycode key;
+        uint16_t mods;
+        const char* text;
+        Request request;
+        std::string typed;
+    };
+    const Case cases[] = {
+        {SDLK_p, KMOD_LCTRL, "p", Request::PrintScreen, ""},
+        {SDLK_a, KMOD_NONE, "a", Request::None, "a"},
+        {SDLK_x, KMOD_RCTRL, "x", Request::None, ""},
+        {SDLK_q, KMOD_LCTRL | KMOD_LALT, "@", Request::None, "@"},
+        {SDLK_a, KMOD_SHIFT, "\xC3\x84", Request::None, "\x8E"},  // Ä in code page 437
+    };
+    for (const Case& c : cases) {
+        SdlInput in;
+        SDL_Event press{};
+        press.type = SDL_KEYDOWN;
+        press.key.keysym.sym = c.key;
+        press.key.keysym.mod = c.mods;
+        EXPECT_EQ(in.handle(press, kDouble), c.request) << c.text;
+        SDL_Event text{};
+        text.type = SDL_TEXTINPUT;
+        std::snprintf(text.text.text, sizeof text.text.text, "%s", c.text);
+        in.handle(text, kDouble);
+        std::string typed;
+        while (in.keyWaiting()) typed += static_cast<char>(in.readKey());
+        EXPECT_EQ(typed, c.typed) << c.text;
+    }
 }
 
 }  // namespace
