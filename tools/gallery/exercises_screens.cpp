@@ -5,6 +5,7 @@
 #include <cstring>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "data/datafiles.h"
 #include "data/records.h"
@@ -13,7 +14,6 @@
 #include "exercises/meaning.h"
 #include "exercises/pronunciation.h"
 #include "gallery.h"
-#include "meaning_rounds.h"
 
 namespace {
 
@@ -136,16 +136,58 @@ void renderPronunciationCantonese(ScriptedHost& host) {
         [] { runPronunciationExercise(Dialect::Cantonese); });
 }
 
+// The screen pixel at the centre of choice box m.
+ScriptedHost::Point boxCentre(int m) {
+    return {150 + 245 * (m / 3) + 10, 90 + 120 * (m % 3) + 10};
+}
+
+// What a run of the meaning exercise on a scratch machine shows: the generator seeded with
+// seed, started on startIndex, the clicks given, then Esc. The record shown first, and whether
+// a click brought the chime of a right answer. The script setting is put back afterwards.
+struct MeaningProbe {
+    int32_t shown = -1;
+    bool chimed = false;
+};
+MeaningProbe probeMeaning(uint16_t seed, int32_t startIndex,
+                          const std::vector<ScriptedHost::Point>& clicks) {
+    Host& machine = ::host();
+    const int16_t mode = simplifiedMode;
+    ScriptedHost probe;
+    setHost(&probe);
+    seedRandomWith(seed);
+    MeaningProbe result;
+    probe.at(200).call([&] { result.shown = currentRecordIndex; });
+    for (const ScriptedHost::Point& p : clicks) probe.click(p.first, p.second).after(300);
+    probe.after(1500).key(27);
+    currentRecordIndex = startIndex;
+    runMeaningExercise();
+    for (const ToneEvent& e : probe.speakerLog()) result.chimed = result.chimed || e.hz == 523;
+    setHost(&machine);
+    simplifiedMode = mode;
+    return result;
+}
+
+// The place of the right list after the clicks, found by trying each box in turn.
+int rightPlace(uint16_t seed, int32_t startIndex, std::vector<ScriptedHost::Point> clicks) {
+    clicks.push_back({});
+    for (int m = 0; m < kMeaningChoices; ++m) {
+        clicks.back() = boxCentre(m);
+        if (probeMeaning(seed, startIndex, clicks).chimed) return m;
+    }
+    return 0;
+}
+
 void renderMeaning(ScriptedHost& host) {
-    const meaning_gallery::MeaningRound round = meaning_gallery::predictRounds(11, 0)[0];
+    const int right = rightPlace(11, 0, {});
+    seedRandomWith(11);
     exerciseOn(
         host, 0,
         [&] {
             shot(host, "meaning-shown");
-            click(host, meaning_gallery::boxCentre((round.rightChoice + 1) % kMeaningChoices), 300);
+            click(host, boxCentre((right + 1) % kMeaningChoices), 300);
             shot(host, "meaning-wrong");
             host.after(1500);
-            click(host, meaning_gallery::boxCentre(round.rightChoice), 300);
+            click(host, boxCentre(right), 300);
             shot(host, "meaning-right");
         },
         [] { runMeaningExercise(); });
@@ -154,17 +196,17 @@ void renderMeaning(ScriptedHost& host) {
 // A character with a simplified form shown first, switched to it with SCHREIBWEISE and answered.
 void renderMeaningSimplified(ScriptedHost& host) {
     const int32_t lessonFirst = 120;
-    const auto toggle = [] { simplifiedMode = 1 - simplifiedMode; };
     for (uint16_t seed = 1; seed < 1000; ++seed) {
-        const auto rounds = meaning_gallery::predictRounds(seed, lessonFirst, {toggle});
-        readRecord(rounds[0].shown);
+        readRecord(probeMeaning(seed, lessonFirst, {}).shown);
         if (currentRecord.simplifiedStrokeCount <= 0) continue;
+        const int right = rightPlace(seed, lessonFirst, {kSchreibweise});
+        seedRandomWith(seed);
         exerciseOn(
             host, lessonFirst,
             [&] {
                 shot(host, "meaning-simplified-form-traditional");
                 click(host, kSchreibweise, 300);
-                click(host, meaning_gallery::boxCentre(rounds[1].rightChoice), 300);
+                click(host, boxCentre(right), 300);
                 shot(host, "meaning-simplified-form-simplified");
             },
             [] { runMeaningExercise(); });
