@@ -120,15 +120,17 @@ TEST(JudgeStroke, RightAngleSharpAcceptedCutFailsOnlyTheCorner) {
 
 class AngleWarningTest : public ScreenTest {
   protected:
-    // Shows the notice at (210, 120) and reports whether it appeared, what it covered and
-    // how long it stayed.
-    bool run(uint16_t flags, uint16_t mask) {
+    // Shows the notice at (210, 120) and reports whether it took time, what it covered (looked
+    // at 750 ms in, when lookMidway) and how long it stayed.
+    bool run(uint16_t flags, uint16_t mask, bool lookMidway) {
         paintPattern();
         const auto before = snapshot();
         yellowSeen = 0;
-        host.at(host.nowUs() / 1000 + 750).call([&] {
-            yellowSeen = countColour(210, 120, 350, 142, YELLOW);
-        });
+        if (lookMidway) {
+            host.at(host.nowUs() / 1000 + 750).call([&] {
+                yellowSeen = countColour(210, 120, 350, 142, YELLOW);
+            });
+        }
         const uint64_t start = host.nowUs();
         showAngleWarning(210, 120, flags, mask);
         elapsedMs = (host.nowUs() - start) / 1000;
@@ -142,7 +144,8 @@ class AngleWarningTest : public ScreenTest {
 
 TEST_F(AngleWarningTest, ShownForCornerFailureWithUnmatchedModelCorner) {
     for (uint16_t flags : {1, 3}) {
-        EXPECT_TRUE(run(flags, 16)) << flags;
+        EXPECT_TRUE(run(flags, 16, true)) << flags;
+        EXPECT_TRUE(host.scriptDone());
         EXPECT_EQ(elapsedMs, 1500u);
         // Yellow box with black text, nothing outside it.
         EXPECT_GT(yellowSeen, 141 * 23 / 2);
@@ -153,8 +156,8 @@ TEST_F(AngleWarningTest, ShownForCornerFailureWithUnmatchedModelCorner) {
 TEST_F(AngleWarningTest, NotShownOtherwise) {
     const std::pair<uint16_t, uint16_t> cases[] = {{2, 16}, {1, 17}, {0, 16}, {1, 0}, {3, 24}};
     for (auto [flags, mask] : cases) {
-        EXPECT_FALSE(run(flags, mask)) << flags << " " << mask;
-        EXPECT_EQ(yellowSeen, 0);
+        // No time passes, so nothing can be seen; the screen is as it was (checked in run).
+        EXPECT_FALSE(run(flags, mask, false)) << flags << " " << mask;
     }
 }
 

@@ -203,6 +203,7 @@ TEST_F(TitleTest, EachPassPlaysTheNextTune) {
     // Find the second pass's chime while the screen runs, then press a key two seconds into
     // its tune.
     double keyAt = 0;
+    scriptMayOutlastTheScreen = true;  // the probes after the key are left unplayed
     for (uint64_t t = static_cast<uint64_t>(a) + 40000; t < 200000; t += 250) {
         host.at(t).call([this, &keyAt] {
             if (keyAt == 0 && chimeStarts().size() == 2) {

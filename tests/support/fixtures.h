@@ -22,12 +22,20 @@ protected:
         ASSERT_EQ(graphresult(), grOk);
     }
     void TearDown() override {
+        // A screen that ended before its script did leaves events unplayed, and the looks
+        // at the screen among them never happened.
+        if (!scriptMayOutlastTheScreen) {
+            EXPECT_TRUE(host.scriptDone()) << "the script did not run to its end";
+        }
         closegraph();
         setQuitHandler(nullptr);
         setHost(nullptr);
     }
 
     ScriptedHost host;
+    // For a test whose script holds more than the screen needs (probes that run until
+    // something happened).
+    bool scriptMayOutlastTheScreen = false;
 };
 
 // The data files built into HANVELO_DATA_DIR, opened as the program opens them.
