@@ -28,20 +28,22 @@ namespace fuzz {
     } while (false)
 
 // A fresh folder under the temporary directory, made the current directory; one a process,
-// removed when the process ends normally. (Give the fuzzer absolute paths.)
+// removed when the process ends normally. (Give the fuzzer absolute paths.) The path is never
+// destroyed, so the removal at exit can still read it.
 inline const std::filesystem::path& scratchFolder() {
-    static const std::filesystem::path folder = [] {
+    static const std::filesystem::path* folder = [] {
         std::string pattern =
             (std::filesystem::temp_directory_path() / "hanvelo-fuzz-XXXXXX").string();
         if (::mkdtemp(pattern.data()) == nullptr) std::abort();
         std::filesystem::current_path(pattern);
-        std::atexit([] {
-            std::error_code ignored;
-            std::filesystem::remove_all(scratchFolder(), ignored);
-        });
-        return std::filesystem::path(pattern);
+        return new std::filesystem::path(pattern);
     }();
-    return folder;
+    static const bool removedAtExit = std::atexit([] {
+                                          std::error_code ignored;
+                                          std::filesystem::remove_all(*folder, ignored);
+                                      }) == 0;
+    (void)removedAtExit;
+    return *folder;
 }
 
 inline void writeFile(const char* name, std::span<const uint8_t> bytes) {
