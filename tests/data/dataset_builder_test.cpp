@@ -80,6 +80,65 @@ TEST_F(BuilderRun, RebuildingGivesTheSameBytes) {
     }
 }
 
+// A pin's shift moves its character by whole cells: the stroke data's picture and path, cell
+// for cell, in the character's own records; every other byte of the data set stays as it was.
+TEST_F(BuilderRun, APinShiftMovesItsCharacterCellForCell) {
+    std::string plain;
+    {
+        std::istringstream in(readText(pinsPath()));
+        for (std::string line; std::getline(in, line);) {
+            std::istringstream fields(line);
+            std::string record, character, word, dx, dy;
+            if (line[0] != '#' && fields >> record >> character >> word && word == "shift") {
+                fields >> dx >> dy;
+                std::string rest;
+                std::getline(fields, rest);
+                line = record + "\t" + character + "\t" + rest;
+            }
+            plain += line + "\n";
+        }
+    }
+    ASSERT_EQ(plain.find("\tshift "), std::string::npos);
+    const int dx = -3, dy = 2;  // 中, records 16-19
+    const std::string shifted =
+        replaceLine(plain, "16\t中",
+                    "16\t中\tshift " + std::to_string(dx) + " " + std::to_string(dy) + "\ttitle");
+    writeText(dir / "plain.txt", plain);
+    writeText(dir / "shifted.txt", shifted);
+    auto a = std::async(std::launch::async,
+                        [&] { return build(lessonTablePath(), dir / "plain.txt", dir / "a"); });
+    auto b = std::async(std::launch::async,
+                        [&] { return build(lessonTablePath(), dir / "shifted.txt", dir / "b"); });
+    ASSERT_EQ(a.get(), 0);
+    ASSERT_EQ(b.get(), 0);
+    EXPECT_TRUE(readBytes(dir / "a" / "TESSAVIR.DAT") == readBytes(dir / "b" / "TESSAVIR.DAT"));
+    EXPECT_TRUE(readBytes(dir / "a" / "TESSAVIR.SIM") == readBytes(dir / "b" / "TESSAVIR.SIM"));
+    const auto before = readBytes(dir / "a" / "TESSAVIR.CHR");
+    const auto after = readBytes(dir / "b" / "TESSAVIR.CHR");
+    ASSERT_EQ(before.size(), after.size());
+    for (std::size_t record = 0; record * 592 < before.size(); ++record) {
+        const uint8_t* was = &before[record * 592];
+        const uint8_t* is = &after[record * 592];
+        if (record < 16 || record > 19) {
+            EXPECT_TRUE(std::equal(was, was + 592, is)) << "record " << record << " changed";
+            continue;
+        }
+        SCOPED_TRACE("record " + std::to_string(record));
+        int ink = 0;
+        for (int x = 0; x < 64; ++x)
+            for (int y = 0; y < 64; ++y) {
+                const bool moved = x - dx >= 0 && x - dx < 64 && y - dy >= 0 && y - dy < 64 &&
+                                   cell(was, x - dx, y - dy);
+                ink += cell(is, x, y);
+                EXPECT_EQ(cell(is, x, y), moved) << "cell " << x << ", " << y;
+            }
+        EXPECT_GT(ink, 20);
+        auto path = pathOf(was);
+        for (auto& p : path) p = {p[0] + dx, p[1] + dy};
+        EXPECT_EQ(pathOf(is), path);
+    }
+}
+
 TEST_F(BuilderRun, BadInputStopsNamingRecordCharacterAndField) {
     const std::string table = readText(lessonTablePath());
     const std::string pins = readText(pinsPath());
@@ -155,6 +214,14 @@ TEST_F(BuilderRun, BadInputStopsNamingRecordCharacterAndField) {
          nullptr,
          [](const std::string& p) { return p + "1200\t\ue001\tnothing\n"; },
          {"record 1200", "\ue001", "stroke data"}},
+        {"pin shift that is no whole number of cells",
+         nullptr,
+         [](const std::string& p) { return replaceLine(p, "3\t一", "3\t一\tshift 1.5 0\tflat"); },
+         {"record 3", "一", "shift", "whole numbers", "1.5 0"}},
+        {"pin shifted out of the cells",
+         nullptr,
+         [](const std::string& p) { return replaceLine(p, "54\t人", "54\t人\tshift 0 14\tfoot"); },
+         {"record 54", "人", "shift", "stroke 0", "outside the 64 x 64 cells"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

@@ -135,15 +135,33 @@ inline int recordOf(const std::vector<TableLine>& table, const std::string& trad
     return -1;
 }
 
-// The medians of a character in cells (x right, y down), from the stroke data.
+// The cells a pinned character is moved by ("shift DX DY" in the pins file), {0, 0} for others.
+inline std::array<int, 2> pinShift(const std::string& character) {
+    std::ifstream in(pinsPath());
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.empty() || line[0] == '#') continue;
+        std::istringstream fields(line);
+        std::string record, pinned, word;
+        std::array<int, 2> shift{0, 0};
+        fields >> record >> pinned >> word;
+        if (pinned == character && word == "shift" && fields >> shift[0] >> shift[1]) return shift;
+    }
+    return {0, 0};
+}
+
+// The medians of a character in cells (x right, y down), from the stroke data, where the data
+// set draws it (moved as the pins file says).
 inline std::vector<std::vector<std::array<double, 2>>> medians(const std::string& character) {
     std::ifstream in(strokeDataDir() + "/" + character + ".json");
     const auto json = nlohmann::json::parse(in);
+    const auto shift = pinShift(character);
     std::vector<std::vector<std::array<double, 2>>> out;
     for (const auto& median : json.at("medians")) {
         out.emplace_back();
         for (const auto& p : median)
-            out.back().push_back({p[0].get<double>() / 16.0, (900.0 - p[1].get<double>()) / 16.0});
+            out.back().push_back({p[0].get<double>() / 16.0 + shift[0],
+                                  (900.0 - p[1].get<double>()) / 16.0 + shift[1]});
     }
     return out;
 }

@@ -39,11 +39,22 @@ struct Entry {
 // "record 12 (不), line 20" for messages.
 std::string where(const Entry& entry);
 
-// A character that must start at a fixed record of TESSAVIR.CHR.
+// Where a character stands in its 64 x 64 cells: the stroke data's own place, moved by whole
+// cells (dx to the right, dy down). Outlines and medians move together, so the picture is the
+// stroke data's, cell for cell, and its path and a trace along its median move with it.
+struct Placement {
+    int dx = 0, dy = 0;
+
+    bool isIdentity() const { return dx == 0 && dy == 0; }
+};
+
+// A character that must start at a fixed record of TESSAVIR.CHR, placed in its cells where an
+// introduction page's arrows need it elsewhere than the stroke data puts it.
 struct Pin {
     int line = 0;
     int record = 0;
     char32_t character = 0;
+    Placement placement;
 };
 
 constexpr int kLessonSize = 15;
@@ -148,10 +159,10 @@ struct Glyph {
     std::vector<Stroke> strokes;
 };
 
-
 // The cells of an SVG outline (M, L, Q, C, Z in the 1024 box, y upward, top at 900) that are
-// at least half covered.
-StrokeRecord rasterizeOutline(const std::string& svg);
+// at least half covered, the outline placed by `placement`. Throws when the placed outline
+// leaves the 64 x 64 cells.
+StrokeRecord rasterizeOutline(const std::string& svg, const Placement& placement = {});
 // The stroke path: the median resampled to points about 4 cells apart, corners kept, but cut
 // where they turn more sharply than a trace along the median can.
 std::vector<std::array<int, 2>> resampleMedian(const std::vector<CellPoint>& median);
@@ -159,6 +170,8 @@ std::vector<std::array<int, 2>> resampleMedian(const std::vector<CellPoint>& med
 class StrokeData {
   public:
     explicit StrokeData(std::string dir) : dir_(std::move(dir)) {}
+    // Draws c with `placement` from now on (before its glyph is first asked for).
+    void place(char32_t c, const Placement& placement);
     bool has(char32_t c) const;
     const Glyph& glyph(char32_t c);  // throws when the character is missing
     int strokeCount(char32_t c);
@@ -169,6 +182,7 @@ class StrokeData {
     std::string dir_;
     std::map<char32_t, Glyph> cache_;
     std::map<char32_t, int> counts_;
+    std::map<char32_t, Placement> placements_;
 };
 
 // One run of consecutive records in TESSAVIR.CHR.
@@ -179,6 +193,10 @@ struct Run {
     bool lesson = false;  // false: a filler that belongs to no lesson
     bool pinned = false;
 };
+
+// Draws the pinned characters where their pins place them (before anything else draws them);
+// throws naming the pin when a character so placed leaves the 64 x 64 cells.
+void placePinnedCharacters(const std::vector<Pin>& pins, StrokeData& strokes);
 
 // Places the traditional forms so that every pin holds; lesson characters fill the gaps and
 // fillers from the stroke data make up what no combination of them fits exactly.

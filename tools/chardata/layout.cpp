@@ -61,7 +61,24 @@ std::string joinReadings(const std::vector<std::string>& readings, const std::st
     return toCodePage(joined, what);
 }
 
+std::string pinText(const Pin& p) {
+    return "pin at record " + std::to_string(p.record) + " (" + utf8(p.character) + "), line " +
+           std::to_string(p.line);
+}
+
 }  // namespace
+
+void placePinnedCharacters(const std::vector<Pin>& pins, StrokeData& strokes) {
+    for (const auto& pin : pins) {
+        if (pin.placement.isIdentity() || !strokes.has(pin.character)) continue;
+        strokes.place(pin.character, pin.placement);
+        try {
+            strokes.glyph(pin.character);
+        } catch (const BuildError& e) {
+            throw BuildError(pinText(pin) + ", shift: " + e.what());
+        }
+    }
+}
 
 std::vector<Run> layoutTraditional(const std::vector<Entry>& entries, const std::vector<Pin>& pins,
                                    StrokeData& strokes) {
@@ -70,10 +87,6 @@ std::vector<Run> layoutTraditional(const std::vector<Entry>& entries, const std:
 
     std::vector<Run> runs;
     std::set<char32_t> placed;
-    auto pinText = [](const Pin& p) {
-        return "pin at record " + std::to_string(p.record) + " (" + utf8(p.character) + "), line " +
-               std::to_string(p.line);
-    };
     std::vector<Pin> sorted = pins;
     std::sort(sorted.begin(), sorted.end(),
               [](const Pin& a, const Pin& b) { return a.record < b.record; });

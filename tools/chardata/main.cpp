@@ -72,6 +72,7 @@ int main(int argc, char** argv) {
         const auto entries = readLessonTable(options["lessons"]);
         const auto pins = readPins(options["pins"]);
         StrokeData strokes(options["strokes"]);
+        placePinnedCharacters(pins, strokes);
         std::set<char32_t> wanted;
         for (const auto& e : entries) {
             wanted.insert(e.traditional);

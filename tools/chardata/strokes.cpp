@@ -32,12 +32,16 @@ struct Vec {
     double x, y;
 };
 
-Vec toCells(double x, double y) {
-    return {x / kUnitsPerCell, (kTop - y) / kUnitsPerCell};
+Vec toCells(double x, double y, const Placement& placement) {
+    return {x / kUnitsPerCell + placement.dx, (kTop - y) / kUnitsPerCell + placement.dy};
+}
+
+bool insideGrid(Vec v) {
+    return v.x >= 0 && v.x <= 64 && v.y >= 0 && v.y <= 64;
 }
 
 // Closed polygons of an outline, in cell units.
-std::vector<std::vector<Vec>> parseOutline(const std::string& svg) {
+std::vector<std::vector<Vec>> parseOutline(const std::string& svg, const Placement& placement) {
     std::vector<std::vector<Vec>> polygons;
     std::istringstream in(svg);
     std::string token;
@@ -51,7 +55,12 @@ std::vector<std::vector<Vec>> parseOutline(const std::string& svg) {
     auto point = [&]() {
         const double x = number();
         const double y = number();
-        return toCells(x, y);
+        const Vec v = toCells(x, y, placement);
+        if (!placement.isIdentity() && !insideGrid(v)) {
+            throw BuildError("placed outside the 64 x 64 cells: an outline point at (" +
+                             std::to_string(v.x) + ", " + std::to_string(v.y) + ")");
+        }
+        return v;
     };
     auto close = [&]() {
         if (current.size() >= 3) polygons.push_back(current);
@@ -289,8 +298,8 @@ StrokeRecord clearedStrokeRecord() {
     return record;
 }
 
-StrokeRecord rasterizeOutline(const std::string& svg) {
-    const auto polygons = parseOutline(svg);
+StrokeRecord rasterizeOutline(const std::string& svg, const Placement& placement) {
+    const auto polygons = parseOutline(svg, placement);
     std::array<int, 64 * 64> covered{};
     std::vector<std::pair<double, int>> crossings;
     for (int row = 0; row < 64 * kSamples; ++row) {
@@ -382,6 +391,11 @@ std::vector<std::array<int, 2>> resampleMedian(const std::vector<CellPoint>& med
     return path;
 }
 
+void StrokeData::place(char32_t c, const Placement& placement) {
+    if (cache_.count(c)) throw BuildError(utf8(c) + ": placed after it was drawn");
+    placements_[c] = placement;
+}
+
 bool StrokeData::has(char32_t c) const {
     return std::filesystem::exists(dir_ + "/" + utf8(c) + ".json");
 }
@@ -393,6 +407,8 @@ const Glyph& StrokeData::glyph(char32_t c) {
     if (!in) throw BuildError(utf8(c) + ": not in the stroke data (" + path + ")");
     Glyph glyph;
     glyph.character = c;
+    const auto placed = placements_.find(c);
+    const Placement placement = placed == placements_.end() ? Placement{} : placed->second;
     try {
         const auto json = nlohmann::json::parse(in);
         const auto& outlines = json.at("strokes");
@@ -402,12 +418,20 @@ const Glyph& StrokeData::glyph(char32_t c) {
         }
         for (std::size_t k = 0; k < outlines.size(); ++k) {
             Stroke stroke;
+            const std::string what = utf8(c) + " stroke " + std::to_string(k);
             for (const auto& point : medians[k]) {
-                const Vec v = toCells(point.at(0).get<double>(), point.at(1).get<double>());
+                const Vec v =
+                    toCells(point.at(0).get<double>(), point.at(1).get<double>(), placement);
+                if (!placement.isIdentity() && !insideGrid(v))
+                    throw BuildError(what + ": median placed outside the 64 x 64 cells");
                 stroke.median.push_back({v.x, v.y});
             }
             if (stroke.median.empty()) throw BuildError(utf8(c) + ": empty median in " + path);
-            stroke.bitmap = rasterizeOutline(outlines[k].get<std::string>());
+            try {
+                stroke.bitmap = rasterizeOutline(outlines[k].get<std::string>(), placement);
+            } catch (const BuildError& e) {
+                throw BuildError(what + ": " + e.what());
+            }
             // Cells the median passes through are always set, so thin strokes never vanish.
             for (std::size_t i = 0; i < stroke.median.size(); ++i) {
                 const CellPoint a = stroke.median[i];

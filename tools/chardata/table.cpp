@@ -5,7 +5,9 @@
 // Readings are separated by spaces and written in the file's notation (tone mark at the end of
 // the syllable); meanings are separated by "|". Record i belongs to lesson i / 15 + 1.
 //
-// Pins file, tab- or space-separated: record, character, and a free comment.
+// Pins file, tab- or space-separated: record, character, optionally "shift DX DY" (the
+// character drawn DX cells further right and DY further down than the stroke data puts it),
+// and a free comment.
 #include <fstream>
 #include <sstream>
 
@@ -245,6 +247,21 @@ std::vector<Pin> readPins(const std::string& path) {
         if (pin.character == 0) {
             throw BuildError(at + ": pin at record " + record + ": \"" + character +
                              "\" is not one character");
+        }
+        // An optional placement before the comment: "shift DX DY", whole cells right and down.
+        if (std::string word; fields >> word && word == "shift") {
+            std::string dx, dy;
+            fields >> dx >> dy;
+            try {
+                std::size_t usedX = 0, usedY = 0;
+                pin.placement.dx = std::stoi(dx, &usedX);
+                pin.placement.dy = std::stoi(dy, &usedY);
+                if (usedX != dx.size() || usedY != dy.size()) throw std::invalid_argument(dx);
+            } catch (const std::logic_error&) {
+                throw BuildError(at + ": pin at record " + record + " (" + character +
+                                 "): shift needs two whole numbers of cells, not \"" + dx + " " +
+                                 dy + "\"");
+            }
         }
         pins.push_back(pin);
     }
