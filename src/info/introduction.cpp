@@ -277,9 +277,9 @@ constexpr TextLine kAcknowledgements[] = {
     {10, 160, "Public License, and to Arphic Technology, whose fonts they come from."_cp},
     {10, 192, "Fonts: the Hershey Fonts, created by Dr. A. V. Hershey at the U. S."_cp},
     {10, 208, "National Bureau of Standards; format by James Hurt, Cognition, Inc."_cp},
-    {10, 240, "The Mandarin and Cantonese readings follow the Unihan database of"_cp},
-    {10, 256, "the Unicode Consortium, whom we thank for these data. The German"_cp},
-    {10, 272, "meanings were written for this edition."_cp},
+    {10, 240, "Our thanks for the readings to the Unicode Consortium (Unihan) and,"_cp},
+    {10, 256, "for Cantonese, to rime-cantonese: its Jyutping dictionary, CC BY 4.0,"_cp},
+    {10, 272, "in Debian's rime-data-jyut6ping3. The German meanings are our own."_cp},
 };
 constexpr Section kPage5[] = {
     {kAcknowledgements},
