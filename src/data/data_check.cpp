@@ -75,11 +75,14 @@ DataCheckResult checkStrokes(StrokeFile file, int64_t offset, int count, const s
     return {};
 }
 
-DataCheckResult checkSizes() {
+DataCheckResult checkSizes(int32_t minimumRecords) {
     const int64_t length = characterFileLength();
     if (length == 0) return damaged(characterFileName(), "empty");
     if (length % kCharacterRecordSize != 0) {
         return damaged(characterFileName(), "not a whole number of records");
+    }
+    if (length / kCharacterRecordSize < minimumRecords) {
+        return damaged(characterFileName(), "fewer records than the lessons offered");
     }
     if (length / kCharacterRecordSize > kMaxRecords) {
         return damaged(characterFileName(), "more records than the program can count");
@@ -132,8 +135,8 @@ DataCheckResult checkRecord(int32_t index) {
     return {};
 }
 
-DataCheckResult runChecks(std::span<const StrokeRun> fixedRuns) {
-    DataCheckResult result = checkSizes();
+DataCheckResult runChecks(std::span<const StrokeRun> fixedRuns, int32_t minimumRecords) {
+    DataCheckResult result = checkSizes(minimumRecords);
     if (result.outcome != DataCheck::Whole) return result;
     for (const StrokeRun& run : fixedRuns) {
         result = checkStrokes(TraditionalStrokeFile, int64_t{run.firstRecord} * kStrokeRecordSize,
@@ -149,15 +152,15 @@ DataCheckResult runChecks(std::span<const StrokeRun> fixedRuns) {
 }
 }  // namespace
 
-DataCheckResult checkDataFiles(std::span<const StrokeRun> fixedRuns) {
-    DataCheckResult result = runChecks(fixedRuns);
+DataCheckResult checkDataFiles(std::span<const StrokeRun> fixedRuns, int32_t minimumRecords) {
+    DataCheckResult result = runChecks(fixedRuns, minimumRecords);
     clearRecord(currentRecord);
     for (StrokeRecord& slot : strokeBuffer) clearStrokeRecord(slot);
     return result;
 }
 
-bool dataFilesWhole(std::span<const StrokeRun> fixedRuns) {
-    const DataCheckResult result = checkDataFiles(fixedRuns);
+bool dataFilesWhole(std::span<const StrokeRun> fixedRuns, int32_t minimumRecords) {
+    const DataCheckResult result = checkDataFiles(fixedRuns, minimumRecords);
     switch (result.outcome) {
         case DataCheck::Whole:
             return true;

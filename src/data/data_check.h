@@ -27,8 +27,8 @@ struct DataCheckResult {
 };
 
 // Checks the open data files:
-// - the character file holds a whole number of records (at least one, at most 32767), the
-//   stroke files a whole number of stroke records;
+// - the character file holds a whole number of records (at least minimumRecords and at least
+//   one, at most 32767), the stroke files a whole number of stroke records;
 // - every run of fixedRuns lies inside the traditional stroke file;
 // - every character record has its readings NUL-terminated within their fields and its list of
 //   meanings ended within the field; its traditional stroke count lies in 1 ... 28, its
@@ -37,9 +37,9 @@ struct DataCheckResult {
 // - every stroke a record or a fixed run points at paints at least one cell and has 2 ... 39
 //   path points, all inside the 64 x 64 grid.
 // Leaves the current record and the stroke buffer cleared.
-DataCheckResult checkDataFiles(std::span<const StrokeRun> fixedRuns);
+DataCheckResult checkDataFiles(std::span<const StrokeRun> fixedRuns, int32_t minimumRecords = 1);
 
 // The check on the start-up path: on a failure it closes the data files and graphics, writes
 // "Error: Damaged file %s" or "Error: Cannot read file %s: <reason>" and returns false (the
 // program then ends with exit code 1).
-bool dataFilesWhole(std::span<const StrokeRun> fixedRuns);
+bool dataFilesWhole(std::span<const StrokeRun> fixedRuns, int32_t minimumRecords);

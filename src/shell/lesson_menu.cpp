@@ -239,3 +239,7 @@ void runLessonMenu() {
         ExerciseMenu(m).run();
     }
 }
+
+int highestLesson() {
+    return decimalValue(kHighestLesson);
+}

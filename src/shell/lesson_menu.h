@@ -2,3 +2,6 @@
 #pragma once
 
 void runLessonMenu();
+
+// The highest lesson number the prompt accepts: the character file must hold its records.
+int highestLesson();

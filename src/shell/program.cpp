@@ -11,6 +11,7 @@
 #include "platform/graphics.h"
 #include "platform/host.h"
 #include "platform/integrity.h"
+#include "shell/lesson_menu.h"
 #include "shell/title.h"
 
 namespace {
@@ -65,9 +66,13 @@ bool startUp(const std::string& programFile) {
     }
     setMouseSensitivity(mouseSensitivity);
     // Both steps close graphics themselves when a file is missing, unreadable or damaged.
-    return openDataFiles() && dataFilesWhole(fixedStrokeRuns());
+    return openDataFiles() && dataFilesWhole(fixedStrokeRuns(), lessonRecords());
 }
 }  // namespace
+
+int32_t lessonRecords() {
+    return highestLesson() * kRecordsPerLesson;
+}
 
 std::vector<StrokeRun> fixedStrokeRuns() {
     std::vector<StrokeRun> runs = introductionStrokeRuns();

@@ -88,9 +88,10 @@ std::vector<uint8_t> wholeStrokeFile(int count) {
     return bytes;
 }
 
-// The smallest data set the start-up accepts: one lesson of 15 characters of 2 strokes (the
-// simplified form of each from the simplified file's 2 strokes), and a traditional stroke file
-// long enough for the records the title and the introduction read (up to record 1060).
+// The smallest data set the start-up accepts: the ten lessons the menu offers, 150 characters
+// of 2 strokes (the simplified form of each from the simplified file's 2 strokes), and a
+// traditional stroke file long enough for the records the title and the introduction read (up
+// to record 1060).
 struct DataSet {
     std::vector<uint8_t> characters, traditional, simplified;
 };
@@ -98,7 +99,7 @@ constexpr int kTraditionalRecords = 1061;
 
 DataSet wholeDataSet() {
     std::vector<CharacterRecord> records;
-    for (int i = 0; i < 15; ++i) {
+    for (int i = 0; i < 150; ++i) {
         CharacterRecord r = makeRecord("ren\\ *yi-", 2, i * 2 * kStrokeRecordSize, 2, 0);
         std::strcpy(r.cantonese, "yahn\\");
         std::strcpy(r.meanings, "Mensch");
@@ -348,6 +349,16 @@ TEST_F(StartupTest, DamagedDataFileEndsWithItsMessage) {
         {"character file cut in the middle of a record",
          [](DataSet& d) { d.characters.resize(d.characters.size() - 70); },
          "Error: Damaged file TESSAVIR.DAT"},
+        {"character file ending after five whole lessons",
+         [](DataSet& d) { d.characters.resize(75 * kCharacterRecordSize); },
+         "Error: Damaged file TESSAVIR.DAT"},
+        {"a lesson more than the menu offers",
+         [](DataSet& d) {
+             const std::vector<uint8_t> lesson(d.characters.begin(),
+                                               d.characters.begin() + 15 * kCharacterRecordSize);
+             d.characters.insert(d.characters.end(), lesson.begin(), lesson.end());
+         },
+         nullptr},
         {"a byte more than whole records", [](DataSet& d) { d.characters.push_back(0); },
          "Error: Damaged file TESSAVIR.DAT"},
         {"empty traditional stroke file", [](DataSet& d) { d.traditional.clear(); },
@@ -448,7 +459,7 @@ TEST_F(StartupTest, DamagedDataFileEndsWithItsMessage) {
          "Error: Damaged file TESSAVIR.CHR"},
         {"a stroke nobody points at may be anything",
          [](DataSet& d) {
-             editStroke(d.traditional, 40, [](StrokeRecord& s) { clearStrokeRecord(s); });
+             editStroke(d.traditional, 400, [](StrokeRecord& s) { clearStrokeRecord(s); });
          },
          nullptr},
         {"stroke file of 0xFF bytes",
@@ -615,7 +626,7 @@ TEST_F(StartupTest, DataFileThatCannotBeReadSaysWhy) {
 TEST_F(StartupTest, BuiltDataSetPassesTheCheck) {
     std::filesystem::current_path(HANVELO_DATA_DIR);
     ASSERT_TRUE(openDataFiles());
-    const DataCheckResult result = checkDataFiles({});
+    const DataCheckResult result = checkDataFiles(fixedStrokeRuns(), lessonRecords());
     EXPECT_EQ(result.outcome, DataCheck::Whole) << result.file << ": " << result.reason;
     titleKeys = {kKeyEsc};
     EXPECT_EQ(run(), 0);
