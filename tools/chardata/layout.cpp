@@ -71,8 +71,8 @@ std::string pinText(const Pin& p) {
 void placePinnedCharacters(const std::vector<Pin>& pins, StrokeData& strokes) {
     for (const auto& pin : pins) {
         if (pin.placement.isIdentity() || !strokes.has(pin.character)) continue;
-        strokes.place(pin.character, pin.placement);
         try {
+            strokes.place(pin.character, pin.placement);
             strokes.glyph(pin.character);
         } catch (const BuildError& e) {
             throw BuildError(pinText(pin) + ", shift: " + e.what());
