@@ -57,11 +57,14 @@ std::string cornerDetail(int slot, const Judged& j) {
                        mx.data(), my.data(), static_cast<int>(mx.size()), m, &d))
         return out;
     out += "\n        model turns";
-    for (std::size_t i = 0; i < mx.size(); ++i) out += " " + std::to_string(d.modelTurn[i]);
+    for (std::size_t i = 0; i < mx.size(); ++i) {
+        out += ' ';
+        out += std::to_string(d.modelTurn[i]);
+    }
     out += "\n        trace turns >= 30 at";
     for (std::size_t k = 0; k < j.traceX.size(); ++k)
         if (std::abs(d.traceTurn[k]) >= 30)
-            out += " " + std::to_string(k) + ":" + std::to_string(d.traceTurn[k]);
+            out += ' ' + std::to_string(k) + ':' + std::to_string(d.traceTurn[k]);
     out += " of " + std::to_string(j.traceX.size()) + " points";
     return out;
 }
