@@ -130,9 +130,8 @@ int latency(int count) {
     std::vector<double> pushed, xtest;
     for (int round = 0; round < 2 * count; ++round) {
         const bool viaX = round >= count;  // second half: a real X key event from xdotool
-        if (round == count &&
-            std::system("xdotool search --onlyvisible --name '^HANVELO$' "
-                        "mousemove --window %1 5 5 windowfocus %1") != 0)
+        if (round == count && std::system("xdotool search --onlyvisible --name '^HANVELO$' "
+                                          "mousemove --window %1 5 5 windowfocus %1") != 0)
             std::puts("could not focus the window for xdotool");
         std::thread typist([&, round, viaX] {
             std::this_thread::sleep_for(std::chrono::milliseconds(60 + (round * 37) % 90));

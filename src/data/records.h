@@ -35,7 +35,8 @@ using MeaningSlots = char[kMeaningSlots][kMeaningSlotSize];
 void unpackMeanings(const CharacterRecord& record, MeaningSlots& slots);
 
 struct StrokeRecord {
-    uint8_t strokeBitmap[512];  // 8 bands of 8 columns: cell (x, y) is bit x % 8 of byte (x / 8) * 64 + y
+    uint8_t strokeBitmap[512];  // 8 bands of 8 columns: cell (x, y) is bit x % 8 of byte (x / 8) *
+                                // 64 + y
     uint8_t pathX[40];          // path ends at the first byte with the high bit set
     uint8_t pathY[40];
 };
@@ -44,7 +45,7 @@ struct StrokeRecord {
 void clearStrokeRecord(StrokeRecord& record);
 void decodeStrokeRecord(const uint8_t* bytes, StrokeRecord& record);  // 592 bytes
 void encodeStrokeRecord(const StrokeRecord& record, uint8_t* bytes);  // 592 bytes
-bool strokeCell(const StrokeRecord& record, int x, int y);  // false outside 0 ... 63
+bool strokeCell(const StrokeRecord& record, int x, int y);            // false outside 0 ... 63
 void setStrokeCell(StrokeRecord& record, int x, int y);
 int pathPointCount(const StrokeRecord& record);  // 0 ... 39 (stops at byte 39 at the latest)
 

@@ -29,9 +29,13 @@ void resetProgramState() {
     randomState = 1;
 }
 
-void seedRandom() { seedRandomWith(static_cast<uint16_t>(host().timeOfDaySeconds())); }
+void seedRandom() {
+    seedRandomWith(static_cast<uint16_t>(host().timeOfDaySeconds()));
+}
 
-void seedRandomWith(uint16_t seed) { randomState = seed; }
+void seedRandomWith(uint16_t seed) {
+    randomState = seed;
+}
 
 int nextRandom() {
     // A linear congruential generator; the upper bits of the state are the best mixed.

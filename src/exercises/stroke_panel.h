@@ -7,7 +7,7 @@
 #include "widgets/region.h"
 
 class StrokePanel : public ScreenRegion {
-public:
+  public:
     StrokePanel();
     void show() override;  // guide lines at 26 and 51, black frame
     void showFrameOnly();

@@ -2,9 +2,13 @@
 
 #include "platform/host.h"
 
-bool keyWaiting() { return host().keyWaiting(); }
+bool keyWaiting() {
+    return host().keyWaiting();
+}
 
-int readKeyByte() { return host().readKeyByte(); }
+int readKeyByte() {
+    return host().readKeyByte();
+}
 
 KeyCode readKeyCode() {
     const int first = readKeyByte();

@@ -54,13 +54,23 @@ void mouseHide() {
     --showCounter;
 }
 
-int16_t mouseShowCounter() { return showCounter; }
+int16_t mouseShowCounter() {
+    return showCounter;
+}
 
-void resetMouseServices() { showCounter = 0; }
+void resetMouseServices() {
+    showCounter = 0;
+}
 
-bool mouseLeftDown() { return (buttons() & kMouseLeft) != 0; }
-bool mouseRightDown() { return (buttons() & kMouseRight) != 0; }
-bool mouseAnyDown() { return mouseLeftDown() || mouseRightDown(); }
+bool mouseLeftDown() {
+    return (buttons() & kMouseLeft) != 0;
+}
+bool mouseRightDown() {
+    return (buttons() & kMouseRight) != 0;
+}
+bool mouseAnyDown() {
+    return mouseLeftDown() || mouseRightDown();
+}
 
 void mouseGetPosition(int16_t& x, int16_t& y) {
     int b = 0, px = 0, py = 0;
@@ -69,7 +79,9 @@ void mouseGetPosition(int16_t& x, int16_t& y) {
     y = static_cast<int16_t>(py);
 }
 
-void mouseSetPosition(int16_t x, int16_t y) { host().mouseMoveTo(x, y); }
+void mouseSetPosition(int16_t x, int16_t y) {
+    host().mouseMoveTo(x, y);
+}
 
 bool mouseInRect(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
     int16_t x = 0, y = 0;
@@ -77,9 +89,15 @@ bool mouseInRect(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
     return x1 <= x && x <= x2 && y1 <= y && y <= y2;
 }
 
-bool mouseLeftClicked() { return clickedOn(kMouseLeft); }
-bool mouseRightClicked() { return clickedOn(kMouseRight); }
-bool mouseClicked() { return mouseLeftClicked() || mouseRightClicked(); }
+bool mouseLeftClicked() {
+    return clickedOn(kMouseLeft);
+}
+bool mouseRightClicked() {
+    return clickedOn(kMouseRight);
+}
+bool mouseClicked() {
+    return mouseLeftClicked() || mouseRightClicked();
+}
 
 int waitClickOrKey() {
     for (;;) {
@@ -92,7 +110,9 @@ int waitClickOrKey() {
     }
 }
 
-void setMickeyRatio(int horizontal, int vertical) { host().mouseRatio(horizontal, vertical); }
+void setMickeyRatio(int horizontal, int vertical) {
+    host().mouseRatio(horizontal, vertical);
+}
 
 void setMouseSensitivity(int s) {
     const int r = s >= 5 ? 13 - s : 18 - 2 * s;

@@ -2,7 +2,9 @@
 
 #include "platform/host.h"
 
-void delayMs(int ms) { host().waitMs(ms); }
+void delayMs(int ms) {
+    host().waitMs(ms);
+}
 
 void successChime() {
     host().toneOn(523);

@@ -12,8 +12,14 @@ Host& host() {
     return *currentHost;
 }
 
-void setHost(Host* h) { currentHost = h; }
+void setHost(Host* h) {
+    currentHost = h;
+}
 
-void setQuitHandler(QuitHandler handler) { currentQuitHandler = handler; }
+void setQuitHandler(QuitHandler handler) {
+    currentQuitHandler = handler;
+}
 
-QuitHandler quitHandler() { return currentQuitHandler; }
+QuitHandler quitHandler() {
+    return currentQuitHandler;
+}

@@ -15,7 +15,7 @@ constexpr int kMouseRight = 2;
 constexpr int kMouseDriverPresent = 0xFFFF;
 
 class Host {
-public:
+  public:
     virtual ~Host() = default;
 
     // Clock. nowMs() is the program clock in milliseconds since the host started.

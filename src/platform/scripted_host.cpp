@@ -30,7 +30,9 @@ ScriptedHost& ScriptedHost::add(Event e) {
     return *this;
 }
 
-ScriptedHost& ScriptedHost::key(int byte) { return add(makeEvent(Kind::Key, byte & 0xFF)); }
+ScriptedHost& ScriptedHost::key(int byte) {
+    return add(makeEvent(Kind::Key, byte & 0xFF));
+}
 
 ScriptedHost& ScriptedHost::extendedKey(int scanCode) {
     key(0);
@@ -42,11 +44,17 @@ ScriptedHost& ScriptedHost::type(std::string_view text) {
     return *this;
 }
 
-ScriptedHost& ScriptedHost::moveTo(int x, int y) { return add(makeEvent(Kind::Move, x, y)); }
+ScriptedHost& ScriptedHost::moveTo(int x, int y) {
+    return add(makeEvent(Kind::Move, x, y));
+}
 
-ScriptedHost& ScriptedHost::press(int buttons) { return add(makeEvent(Kind::Press, buttons)); }
+ScriptedHost& ScriptedHost::press(int buttons) {
+    return add(makeEvent(Kind::Press, buttons));
+}
 
-ScriptedHost& ScriptedHost::release() { return add(makeEvent(Kind::Release)); }
+ScriptedHost& ScriptedHost::release() {
+    return add(makeEvent(Kind::Release));
+}
 
 ScriptedHost& ScriptedHost::click(int x, int y, int buttons) {
     moveTo(x, y).press(buttons).after(30).release();
@@ -68,7 +76,9 @@ ScriptedHost& ScriptedHost::call(std::function<void()> fn) {
     return add(std::move(e));
 }
 
-ScriptedHost& ScriptedHost::closeWindow() { return add(makeEvent(Kind::Close)); }
+ScriptedHost& ScriptedHost::closeWindow() {
+    return add(makeEvent(Kind::Close));
+}
 
 bool ScriptedHost::applyDue() {
     bool any = false;

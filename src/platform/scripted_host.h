@@ -29,18 +29,18 @@ struct ToneEvent {
 
 // The script ran dry while the program still waited for input (or the time limit passed).
 class ScriptExhausted : public std::runtime_error {
-public:
+  public:
     using std::runtime_error::runtime_error;
 };
 
 // A scripted window close: the quit handler has run; the scenario ends here.
 class WindowClosed : public std::exception {
-public:
+  public:
     const char* what() const noexcept override { return "window closed"; }
 };
 
 class ScriptedHost : public Host {
-public:
+  public:
     using Point = std::pair<int, int>;
 
     ScriptedHost();
@@ -50,8 +50,8 @@ public:
     ScriptedHost& at(uint64_t ms);
     ScriptedHost& after(uint64_t ms);
     uint64_t cursorMs() const { return cursorUs_ / 1000; }
-    ScriptedHost& key(int byte);             // one byte of the DOS key stream
-    ScriptedHost& extendedKey(int scanCode);  // 0, then the scan code
+    ScriptedHost& key(int byte);                     // one byte of the DOS key stream
+    ScriptedHost& extendedKey(int scanCode);         // 0, then the scan code
     ScriptedHost& type(std::string_view cp437Text);  // every byte, all at the cursor time
     ScriptedHost& moveTo(int x, int y);
     ScriptedHost& press(int buttons = kMouseLeft);
@@ -90,7 +90,9 @@ public:
     uint64_t nowMs() override { return nowUs_ / 1000; }
     void waitMs(int ms) override;
     uint32_t biosTicks() override;
-    int64_t timeOfDaySeconds() override { return timeOfDay_ + static_cast<int64_t>(nowUs_ / 1000000); }
+    int64_t timeOfDaySeconds() override {
+        return timeOfDay_ + static_cast<int64_t>(nowUs_ / 1000000);
+    }
     bool keyWaiting() override;
     int readKeyByte() override;
     int mouseReset(int& buttons) override;
@@ -109,7 +111,7 @@ public:
     void consoleWrite(std::string_view text) override { console_.append(text); }
     void consoleWaitKey() override { ++consoleKeyWaits_; }
 
-private:
+  private:
     enum class Kind { Key, Move, Press, Release, Call, Close };
     struct Event {
         uint64_t timeUs;

@@ -82,7 +82,7 @@ class SdlInput {
     int unreported_ = 0;      // pressed since the last query
     int pendingRelease_ = 0;  // released before any query saw the press: reported once more
     int swallowed_ = 0;       // the click that captured the pointer, not passed on
-    uint16_t keyMods_ = 0;  // the modifiers at the last key press or release
+    uint16_t keyMods_ = 0;    // the modifiers at the last key press or release
     bool fingerDown_ = false;
     SDL_FingerID finger_ = 0;  // the finger that draws
 };

@@ -7,9 +7,9 @@
 #include "data/datafiles.h"
 #include "data/state.h"
 #include "dataset_support.h"
-#include "support/scenario.h"
 #include "exercises/pronunciation.h"
 #include "support/fixtures.h"
+#include "support/scenario.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "data/state.h"
-#include "support/scenario.h"
 #include "shell/lesson_menu.h"
 #include "support/fixtures.h"
+#include "support/scenario.h"
 #include "widgets/text.h"
 
 using namespace scenario;

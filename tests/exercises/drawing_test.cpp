@@ -13,10 +13,10 @@
 #include "data/state.h"
 #include "exercises/drawing_exercise.h"
 #include "exercises/exercise_scenarios.h"
-#include "support/scenario.h"
 #include "exercises/stroke_panel.h"
 #include "platform/cp437.h"
 #include "support/fixtures.h"
+#include "support/scenario.h"
 #include "support/temp_data.h"
 #include "widgets/text.h"
 
@@ -232,7 +232,7 @@ TEST_F(DrawingFixtureTest, AngleWarningBesideTheMovedCanvas) {
         const int steps = std::max(std::abs(x1 - x0), std::abs(y1 - y0));
         for (int i = 0; i <= steps; ++i) {
             cut.push_back(canvasCellPixel(kCanvasX, kCanvasY, x0 + (x1 - x0) * i / steps,
-                                    y0 + (y1 - y0) * i / steps));
+                                          y0 + (y1 - y0) * i / steps));
         }
     };
     along(16, 16, 31, 16);

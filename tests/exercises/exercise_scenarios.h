@@ -10,9 +10,9 @@
 
 #include "data/datafiles.h"
 #include "data/records.h"
-#include "support/scenario.h"
 #include "exercises/stroke_panel.h"
 #include "platform/graphics.h"
+#include "support/scenario.h"
 #include "support/temp_data.h"
 #include "widgets/text.h"
 

@@ -14,8 +14,8 @@
 #include "evaluation/accept.h"
 #include "evaluation/compare.h"
 #include "exercises/guided.h"
-#include "support/scenario.h"
 #include "support/fixtures.h"
+#include "support/scenario.h"
 
 using namespace scenario;
 

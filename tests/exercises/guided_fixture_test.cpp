@@ -9,10 +9,10 @@
 #include "data/state.h"
 #include "exercises/exercise_common.h"
 #include "exercises/guided.h"
-#include "support/scenario.h"
 #include "exercises/stroke_panel.h"
 #include "platform/cp437.h"
 #include "support/fixtures.h"
+#include "support/scenario.h"
 #include "support/temp_data.h"
 
 using namespace scenario;
@@ -334,7 +334,8 @@ TEST_F(GuidedFixtureTest, WrongStrokeSoundsTheWarningAndTheSameStrokeStaysDue) {
     open({{"a", "a", {"x"}, strokes, {}}});
     Frame before, afterWrong, afterHelp;
     host.at(300).call([&] { before = snapshot(); });
-    host.drag(strokeTracePath(strokes[1], kCanvasX, kCanvasY)).after(1000);  // the second stroke first
+    host.drag(strokeTracePath(strokes[1], kCanvasX, kCanvasY))
+        .after(1000);  // the second stroke first
     host.call([&] { afterWrong = snapshot(); });
     host.click(kHilfe.first, kHilfe.second).after(2000);
     host.call([&] { afterHelp = snapshot(); });

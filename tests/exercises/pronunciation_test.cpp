@@ -13,11 +13,11 @@
 #include "data/datafiles.h"
 #include "data/state.h"
 #include "exercises/exercise_scenarios.h"
-#include "support/scenario.h"
 #include "exercises/stroke_panel.h"
 #include "input/mouse.h"
 #include "platform/cp437.h"
 #include "support/fixtures.h"
+#include "support/scenario.h"
 #include "widgets/text.h"
 
 using namespace scenario;

@@ -9,10 +9,10 @@
 
 #include "data/datafiles.h"
 #include "data/state.h"
-#include "support/scenario.h"
 #include "platform/cp437.h"
 #include "platform/graphics.h"
 #include "support/fixtures.h"
+#include "support/scenario.h"
 #include "widgets/text.h"
 
 using namespace scenario;

@@ -12,11 +12,11 @@
 
 #include "data/datafiles.h"
 #include "data/state.h"
-#include "support/scenario.h"
 #include "exercises/meaning.h"
 #include "exercises/stroke_panel.h"
 #include "platform/graphics.h"
 #include "support/fixtures.h"
+#include "support/scenario.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "data/datafiles.h"
-#include "support/scenario.h"
 #include "support/fixtures.h"
+#include "support/scenario.h"
 
 namespace pages_test {
 

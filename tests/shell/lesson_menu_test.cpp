@@ -10,11 +10,11 @@
 
 #include "data/datafiles.h"
 #include "data/state.h"
-#include "support/scenario.h"
 #include "input/mouse.h"
 #include "platform/cp437.h"
 #include "shell/menu_actions.h"
 #include "support/fixtures.h"
+#include "support/scenario.h"
 #include "widgets/text.h"
 
 using namespace scenario;

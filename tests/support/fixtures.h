@@ -12,7 +12,7 @@
 #include "platform/scripted_host.h"
 
 class ScreenTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         resetProgramState();
         resetMouseServices();
@@ -40,7 +40,7 @@ protected:
 
 // The data files built into HANVELO_DATA_DIR, opened as the program opens them.
 class DataSetTest : public ScreenTest {
-protected:
+  protected:
     void SetUp() override {
         ScreenTest::SetUp();
         ASSERT_EQ(::chdir(HANVELO_DATA_DIR), 0) << "no data folder " << HANVELO_DATA_DIR;

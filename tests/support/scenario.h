@@ -15,8 +15,8 @@
 #include "data/records.h"
 #include "drawing/stroke_path.h"
 #include "platform/graphics.h"
-#include "support/screen.h"
 #include "platform/scripted_host.h"
+#include "support/screen.h"
 #include "support/temp_data.h"
 
 namespace scenario {

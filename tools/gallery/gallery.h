@@ -16,6 +16,6 @@ void galleryShot(const char* name);
 
 #define HANVELO_GALLERY_CONCAT2(a, b) a##b
 #define HANVELO_GALLERY_CONCAT(a, b) HANVELO_GALLERY_CONCAT2(a, b)
-#define HANVELO_GALLERY_SCREEN(name, fn) \
+#define HANVELO_GALLERY_SCREEN(name, fn)                                     \
     static const bool HANVELO_GALLERY_CONCAT(galleryRegistered_, __LINE__) = \
         registerGalleryScreen(name, fn)

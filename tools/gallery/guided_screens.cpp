@@ -4,10 +4,10 @@
 #include <vector>
 
 // The drag along a model stroke is the one the scenario tests use.
-#include "drawing/stroke_path.h"
 #include "data/datafiles.h"
 #include "data/records.h"
 #include "data/state.h"
+#include "drawing/stroke_path.h"
 #include "exercises/guided.h"
 #include "gallery.h"
 #include "platform/graphics.h"
