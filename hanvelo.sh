@@ -34,9 +34,9 @@ run_packages=(cmake make g++ pkg-config libsdl2-dev libpng-dev zlib1g-dev libbz2
               rime-data-jyut6ping3 ca-certificates)
 # The tests besides: GoogleTest and Google Benchmark, the X server the window tests run the
 # program on (with the core fonts SDL's message box draws its text with), their tools for
-# keys, window properties, screenshots and sound, and the checkers of the installed tree.
+# keys, window properties, screenshots and sound, the checkers of the installed tree, and clang-format for the format check.
 test_packages=(libgtest-dev libbenchmark-dev xvfb xauth xfonts-base xdotool x11-utils imagemagick
-               python3 desktop-file-utils appstream)
+               python3 clang-format desktop-file-utils appstream)
 
 # The browser build: Debian's emscripten (its system libraries come built with the package),
 # python3 to serve the page; the browser tests drive Debian's chromium.
