@@ -78,6 +78,18 @@ def run(cmd, cwd, log):
         return subprocess.run(cmd, cwd=cwd, stdout=out, stderr=subprocess.STDOUT).returncode
 
 
+def failed_tests(cmd, cwd, log):
+    """Runs the tests; returns the names of those that failed (empty when all passed)."""
+    result = subprocess.run(cmd, cwd=cwd, capture_output=True, text=True)
+    with open(log, "a") as out:
+        out.write(result.stdout + result.stderr)
+    if result.returncode == 0:
+        return []
+    listed = result.stdout.split("The following tests FAILED:")[-1].splitlines()
+    names = [line.split(" - ")[1].split(" (")[0].strip() for line in listed if " - " in line]
+    return names or ["(the test run failed)"]
+
+
 def replace_nth(text, old, new, n):
     start = -1
     for _ in range(n):
@@ -116,8 +128,10 @@ def main():
         (tree / "node_modules").symlink_to(here / "node_modules")
 
     build_cmd = ["cmake", "--build", str(build), "-j", str(args.jobs)]
-    test_cmd = ["ctest", "--test-dir", str(build), "-L", "headless", "-j", str(args.jobs),
-                "--timeout", "120"]
+    # The format check is left out: a mutated line may be laid out differently, and that must
+    # not count as a test that noticed the change.
+    test_cmd = ["ctest", "--test-dir", str(build), "-L", "headless", "-E", "^source_format$",
+                "-j", str(args.jobs), "--timeout", "120"]
     if (run(["cmake", "-S", str(tree), "-B", str(build), "-DHANVELO_BUILD_BENCH=OFF"], tree, log)
             or run(build_cmd, tree, log)):
         print(f"set-up: the scratch copy does not build (see {log})")
@@ -138,17 +152,21 @@ def main():
         line = original[:original.find(old)].count("\n") + 1 if nth == 1 else "?"
         target.write_text(mutated)
         began = time.monotonic()
+        failed = []
         try:
             if run(build_cmd, tree, log):
                 verdict = "NO BUILD "
             else:
-                verdict = "killed   " if run(test_cmd, tree, log) else "SURVIVED "
+                failed = failed_tests(test_cmd, tree, log)
+                verdict = "killed   " if failed else "SURVIVED "
         finally:
             target.write_text(original)
             os.utime(target)
         if verdict.startswith("SURVIVED"):
             survivors += 1
-        print(f"{verdict} {path}:{line}  {what}  ({time.monotonic() - began:.0f} s)", flush=True)
+        by = f" by {failed[0]}" + (f" and {len(failed) - 1} more" if len(failed) > 1 else "")
+        print(f"{verdict} {path}:{line}  {what}{by if failed else ''}"
+              f"  ({time.monotonic() - began:.0f} s)", flush=True)
 
     run(build_cmd, tree, log)
     print(f"{len(MUTATIONS)} mutations, {len(MUTATIONS) - survivors} killed, "
