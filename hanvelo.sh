@@ -138,24 +138,65 @@ build_fuzz() {
     cmake --build "$fuzz_build" -j "$jobs" --target fuzz_targets
 }
 
+# build_sanitize: the program, its data and the tests with AddressSanitizer and
+# UndefinedBehaviorSanitizer in $sanitize_build (no benchmarks).
+build_sanitize() {
+    configure "$sanitize_build" -DHANVELO_SANITIZE=ON -DHANVELO_BUILD_BENCH=OFF
+    cmake --build "$sanitize_build" -j "$jobs"
+}
+
+# in_background NAME NICENESS: runs NAME (a build function) as a background job at that lower CPU
+# priority, its output in NAME.log in the scratch folder; sets background_pid. The tests in the
+# foreground keep the CPU whenever they want it, so their timing is as without the build.
+in_background() {
+    (
+        renice -n "$2" -p "$BASHPID" >/dev/null
+        "$1" >"$background_logs/$1.log" 2>&1
+    ) &
+    background_pid=$!
+}
+
+# finish_background NAME PID: waits for that build, shows its output and returns its status.
+finish_background() {
+    local result=0
+    wait "$2" || result=$?
+    cat "$background_logs/$1.log"
+    [ $result -eq 0 ] || say "$1 FAILED"
+    return $result
+}
+
 run_tests() {
-    local status=0
+    local status=0 sanitize_pid fuzz_pid
+    # The sanitizer build and the fuzz targets compile while the first tests run: the window and
+    # browser tests mostly wait on the program. The fuzz targets at the lower priority of the two,
+    # as their tests come last. apt-get may not run twice at once, so whatever these steps need
+    # is installed first.
+    install_packages "${web_packages[@]}" chromium "${fuzz_packages[@]}"
+    background_logs=$(mktemp -d)
+    trap 'kill $(jobs -p) 2>/dev/null || true; rm -rf "$background_logs"' EXIT
+    in_background build_sanitize 10
+    sanitize_pid=$background_pid
+    in_background build_fuzz 19
+    fuzz_pid=$background_pid
     say "headless tests"
     ctest --test-dir "$build" -L headless --output-on-failure --timeout 120 -j "$jobs" || status=1
     say "window tests"
     ctest --test-dir "$build" -L window --output-on-failure -j "$jobs" || status=1
     say "browser tests"
-    { install_packages "${web_packages[@]}" chromium && build_web &&
-        node tests/web/browser_test.mjs "$web_build/site" "$build/data" "$web_build/shots"; } || status=1
+    { build_web && node tests/web/browser_test.mjs "$web_build/site" "$build/data" "$web_build/shots"; } ||
+        status=1
     say "headless tests with AddressSanitizer and UndefinedBehaviorSanitizer"
-    configure "$sanitize_build" -DHANVELO_SANITIZE=ON -DHANVELO_BUILD_BENCH=OFF
-    cmake --build "$sanitize_build" -j "$jobs"
-    ctest --test-dir "$sanitize_build" -L headless --output-on-failure --timeout 300 -j "$jobs" || status=1
-    say "window tests with the sanitizers: a damaged data set, a walk through every exercise"
-    LSAN_OPTIONS=suppressions=$PWD/tests/window/lsan.supp:print_suppressions=0 ctest --test-dir "$sanitize_build" \
-        -L window -R '^window_(startup_damaged_data|exercise_walk_.*)$' --output-on-failure -j "$jobs" || status=1
+    if finish_background build_sanitize "$sanitize_pid"; then
+        ctest --test-dir "$sanitize_build" -L headless --output-on-failure --timeout 300 -j "$jobs" || status=1
+        say "window tests with the sanitizers: a damaged data set, a walk through every exercise"
+        LSAN_OPTIONS=suppressions=$PWD/tests/window/lsan.supp:print_suppressions=0 ctest --test-dir "$sanitize_build" \
+            -L window -R '^window_(startup_damaged_data|exercise_walk_.*)$' --output-on-failure -j "$jobs" || status=1
+    else
+        status=1
+    fi
     say "fuzz targets: their seed corpora, then a few seconds of fuzzing each"
-    { build_fuzz && ctest --test-dir "$fuzz_build" -L fuzz --output-on-failure -j "$jobs"; } || status=1
+    { finish_background build_fuzz "$fuzz_pid" &&
+        ctest --test-dir "$fuzz_build" -L fuzz --output-on-failure -j "$jobs"; } || status=1
     if [ $status -eq 0 ]; then say "all tests passed"; else say "some tests FAILED"; fi
     return $status
 }
