@@ -165,19 +165,23 @@ finish_background() {
     return $result
 }
 
-run_tests() {
-    local status=0 sanitize_pid fuzz_pid
-    # The sanitizer build and the fuzz targets compile while the first tests run: the window and
-    # browser tests mostly wait on the program. The fuzz targets at the lower priority of the two,
-    # as their tests come last. apt-get may not run twice at once, so whatever these steps need
-    # is installed first.
-    install_packages "${web_packages[@]}" chromium "${fuzz_packages[@]}"
+# start_background_builds: the sanitizer build and the fuzz targets compile while the main build
+# leaves cores free and while the first tests run (the window and browser tests mostly wait on the
+# program). The fuzz targets at the lower priority of the two, as their tests come last. apt-get
+# may not run twice at once, so whatever these steps need is installed first.
+start_background_builds() {
+    install_packages "${run_packages[@]}" "${web_packages[@]}" chromium "${fuzz_packages[@]}"
+    install_node_modules
     background_logs=$(mktemp -d)
     trap 'kill $(jobs -p) 2>/dev/null || true; rm -rf "$background_logs"' EXIT
     in_background build_sanitize 10
     sanitize_pid=$background_pid
     in_background build_fuzz 19
     fuzz_pid=$background_pid
+}
+
+run_tests() {
+    local status=0
     say "headless tests"
     ctest --test-dir "$build" -L headless --output-on-failure --timeout 120 -j "$jobs" || status=1
     say "window tests"
@@ -205,6 +209,8 @@ command=${1:-}
 case "$command" in
     test)
         [ $# -eq 1 ] || usage
+        install_packages "${run_packages[@]}" "${test_packages[@]}"
+        start_background_builds
         setup_for_testing
         run_tests
         ;;
