@@ -52,7 +52,9 @@ start_display() {
     fifo="$WT_SCRATCH/displayfd"
     rm -f "$fifo"
     mkfifo "$fifo" || fail "no fifo for Xvfb"
-    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp "$@" 3>"$fifo" >"$WT_SCRATCH/xvfb.log" 2>&1 &
+    # -noreset: the server would otherwise reset when its last client (the check below) leaves,
+    # and a program connecting during the reset, on a busy machine, finds no display.
+    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset "$@" 3>"$fifo" >"$WT_SCRATCH/xvfb.log" 2>&1 &
     WT_XVFB_PID=$!
     read -r -t 20 n <"$fifo"
     rm -f "$fifo"
