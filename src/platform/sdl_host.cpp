@@ -16,6 +16,7 @@
 #include "platform/sdl_present.h"
 #include "platform/sdl_print.h"
 #include "platform/sdl_speaker.h"
+#include "platform/wait_run.h"
 
 namespace {
 using Clock = std::chrono::steady_clock;
@@ -23,8 +24,6 @@ using Clock = std::chrono::steady_clock;
 constexpr int kIdlePollBurst = 20;           // polls that changed nothing before polls may sleep
 constexpr uint64_t kIdleAfterUs = 2000;      // ... and time without program activity
 constexpr uint64_t kIdleSleepUs = 5000;      // longest sleep of one idle poll
-constexpr uint64_t kChainSlackUs = 2000;     // a wait this soon after the last one continues it
-constexpr uint64_t kMaxLagUs = 50000;        // ... unless it is this far behind its deadline
 constexpr uint64_t kPumpEveryUs = 500;       // event pumping from clock and speaker calls
 constexpr uint64_t kTitleShownUs = 3000000;  // how long the title tells of a screen print
 
@@ -91,29 +90,14 @@ struct SdlHost::Impl {
     uint32_t versionAtPoll = 0;
     int idlePolls = 0;
     uint64_t lastActivityUs = 0;  // the program's last wait, tone change, drawing or input
-    bool haveDeadline = false;
-    uint64_t lastDeadlineUs = 0;
-    uint64_t lastReturnUs = 0;  // when the last wait returned
+    WaitRun waits;
 
     uint64_t nowUs() const {
         return static_cast<uint64_t>(
             std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - start).count());
     }
 
-    // True when a wait or tone change at time now follows the last wait closely enough to
-    // continue from its deadline. Time the host itself spent after the deadline (presenting a
-    // frame) does not break the run, so a run of 1 ms waits lasts its sum.
-    bool continuesRun(uint64_t now) const {
-        return haveDeadline && now >= lastReturnUs && now - lastReturnUs <= kChainSlackUs &&
-               now >= lastDeadlineUs && now - lastDeadlineUs <= kMaxLagUs;
-    }
-
-    // The time a program event happened at: the last wait's deadline when the call follows it
-    // closely, so tone changes between waits are exactly as far apart as the waits are long.
-    uint64_t eventTimeUs() const {
-        const uint64_t now = nowUs();
-        return continuesRun(now) ? lastDeadlineUs : now;
-    }
+    uint64_t eventTimeUs() const { return waits.eventTimeUs(nowUs()); }
 
     void activity() {
         idlePolls = 0;
@@ -293,7 +277,7 @@ void SdlHost::waitMs(int ms) {
     }
     const uint64_t now = d.nowUs();
     const uint64_t length = static_cast<uint64_t>(ms) * 1000;
-    const uint64_t deadline = (d.continuesRun(now) ? d.lastDeadlineUs : now) + length;
+    const uint64_t deadline = d.waits.deadlineUs(now, length);
     d.pump(true);
     d.maybePresent(length > d.presenter.frameIntervalUs());  // seen before a long wait
     for (uint64_t t = d.nowUs(); t < deadline; t = d.nowUs()) {
@@ -301,9 +285,7 @@ void SdlHost::waitMs(int ms) {
         d.pump(true);
         d.maybePresent(false);
     }
-    d.lastDeadlineUs = deadline;
-    d.lastReturnUs = d.nowUs();
-    d.haveDeadline = true;
+    d.waits.ended(deadline, d.nowUs());
     // A screen that waits is not busy-polling: the key tests between its waits (music, title
     // screen pauses) must not start sleeping, or the run of waits drifts.
     d.activity();
@@ -311,10 +293,7 @@ void SdlHost::waitMs(int ms) {
 
 uint32_t SdlHost::biosTicks() {
     impl_->poll();
-    constexpr double kTicksPerSecond = 1193180.0 / 65536.0;
-    constexpr uint64_t kTicksPerDay = 1573040;  // the BIOS count wraps at midnight
-    const double seconds = impl_->midnightOffset + static_cast<double>(impl_->nowUs()) / 1e6;
-    return static_cast<uint32_t>(static_cast<uint64_t>(seconds * kTicksPerSecond) % kTicksPerDay);
+    return biosTicksAt(impl_->midnightOffset + static_cast<double>(impl_->nowUs()) / 1e6);
 }
 
 int64_t SdlHost::timeOfDaySeconds() {

@@ -9,6 +9,7 @@
 #include <deque>
 
 #include "platform/graphics.h"
+#include "platform/wait_run.h"
 #include "platform/web_detail.h"
 
 using web_detail::PointerInput;
@@ -49,8 +50,6 @@ constexpr double kLongIdleMs = 200;       // ... until polls have seen nothing n
 constexpr double kLongIdleSleepMs = 33;   // ... then this (input ends a sleep at once anyway)
 constexpr double kYieldEveryMs = 8;       // a busy program still lets the page run this often
 constexpr double kFrameMs = 1000.0 / 60;  // a display frame
-constexpr uint64_t kChainSlackUs = 2000;  // a wait this soon after the last one continues it
-constexpr uint64_t kMaxLagUs = 50000;     // ... unless it is this far behind its deadline
 constexpr double kToneMarginSeconds = 0.03;
 constexpr int kMaxEventsPerTake = 256;
 
@@ -84,9 +83,7 @@ struct WebHost::Impl {
     uint32_t versionAtPoll = 0;
     int idlePolls = 0;
     double idleSinceMs = 0;  // when the polls last saw something new
-    bool haveDeadline = false;
-    uint64_t lastDeadlineUs = 0;
-    uint64_t lastReturnUs = 0;
+    WaitRun waits;
 
     // Input.
     std::deque<uint8_t> keys;
@@ -102,15 +99,7 @@ struct WebHost::Impl {
     double nowMsExact() const { return emscripten_get_now() - startMs; }
     uint64_t nowUs() const { return static_cast<uint64_t>(nowMsExact() * 1000.0); }
 
-    bool continuesRun(uint64_t now) const {
-        return haveDeadline && now >= lastReturnUs && now - lastReturnUs <= kChainSlackUs &&
-               now >= lastDeadlineUs && now - lastDeadlineUs <= kMaxLagUs;
-    }
-
-    uint64_t eventTimeUs() const {
-        const uint64_t now = nowUs();
-        return continuesRun(now) ? lastDeadlineUs : now;
-    }
+    uint64_t eventTimeUs() const { return waits.eventTimeUs(nowUs()); }
 
     bool dirty() const {
         if (!videoUp) return false;
@@ -268,7 +257,7 @@ void WebHost::waitMs(int ms) {
     d.idleSinceMs = d.nowMsExact();
     const uint64_t now = d.nowUs();
     const uint64_t length = static_cast<uint64_t>(ms) * 1000;
-    const uint64_t deadline = (d.continuesRun(now) ? d.lastDeadlineUs : now) + length;
+    const uint64_t deadline = d.waits.deadlineUs(now, length);
     d.takeEvents();
     d.maybePresent(ms > kFrameMs);  // what was drawn is seen before a long wait
     for (uint64_t t = d.nowUs(); t < deadline; t = d.nowUs()) {
@@ -276,17 +265,12 @@ void WebHost::waitMs(int ms) {
         d.maybePresent(false);
     }
     if (d.nowMsExact() - d.lastYieldMs >= kYieldEveryMs) d.sleep(0);
-    d.lastDeadlineUs = deadline;
-    d.lastReturnUs = d.nowUs();
-    d.haveDeadline = true;
+    d.waits.ended(deadline, d.nowUs());
 }
 
 uint32_t WebHost::biosTicks() {
     impl_->poll();
-    constexpr double kTicksPerSecond = 1193180.0 / 65536.0;
-    constexpr uint64_t kTicksPerDay = 1573040;  // the BIOS count wraps at midnight
-    const double seconds = impl_->midnightOffset + impl_->nowMsExact() / 1000.0;
-    return static_cast<uint32_t>(static_cast<uint64_t>(seconds * kTicksPerSecond) % kTicksPerDay);
+    return biosTicksAt(impl_->midnightOffset + impl_->nowMsExact() / 1000.0);
 }
 
 int64_t WebHost::timeOfDaySeconds() {
