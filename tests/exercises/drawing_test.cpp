@@ -24,9 +24,7 @@ using namespace scenario;
 
 namespace {
 
-constexpr int kCanvasX = 245, kCanvasY = 70;
 constexpr int kModelX = 70, kModelY = 145;
-constexpr ScriptedHost::Point kSchreibweise{84, 15}, kHilfe{577, 15};
 
 int readingsIn(const char* field) {
     int n = 1;
@@ -47,11 +45,12 @@ void drawLargeTexts(const std::vector<std::string>& meanings) {
 }
 
 bool strokePainted(const StrokeRecord& s, const Frame& f) {
-    return exercise_test::strokePaintedOn(f, kCanvasX, kCanvasY, s);
+    return exercise_test::strokePaintedOn(f, kDrawingCanvasX, kCanvasY, s);
 }
 
 int canvasBlack(const Frame& f) {
-    return countColour(f, kCanvasX + 1, kCanvasY + 1, kCanvasX + 149, kCanvasY + 149, BLACK);
+    return countColour(f, kDrawingCanvasX + 1, kCanvasY + 1, kDrawingCanvasX + 149, kCanvasY + 149,
+                       BLACK);
 }
 
 class DrawingTest : public DataSetTest {
@@ -86,7 +85,7 @@ TEST_F(DrawingTest, FromMemoryNoPictureOfTheCharacterUntilAStrokeIsHelpedOrTrace
         Frame fresh, helped, traced;
         host.after(300).call([&] { fresh = snapshot(); });
         host.click(kHilfe.first, kHilfe.second).after(1500).call([&] { helped = snapshot(); });
-        host.drag(strokeTracePath(strokes[1], kCanvasX, kCanvasY)).after(1500).call([&] {
+        host.drag(strokeTracePath(strokes[1], kDrawingCanvasX, kCanvasY)).after(1500).call([&] {
             traced = snapshot();
         });
         run(index, DrawingMode::FromMemory);
@@ -94,13 +93,13 @@ TEST_F(DrawingTest, FromMemoryNoPictureOfTheCharacterUntilAStrokeIsHelpedOrTrace
         // Nothing of the character anywhere above the texts: the canvas holds only its grid,
         // no model panel stands beside it.
         EXPECT_EQ(canvasBlack(fresh), 0);
-        EXPECT_EQ(countColour(fresh, 0, 45, kCanvasX - 1, 240, BLACK), 0);
-        EXPECT_EQ(countColour(fresh, kCanvasX + 151, 45, 639, 240, BLACK), 0);
+        EXPECT_EQ(countColour(fresh, 0, 45, kDrawingCanvasX - 1, 240, BLACK), 0);
+        EXPECT_EQ(countColour(fresh, kDrawingCanvasX + 151, 45, 639, 240, BLACK), 0);
         // HILFE paints the first stroke, a traced second stroke is accepted and painted.
         EXPECT_TRUE(strokePainted(strokes[0], helped));
         EXPECT_FALSE(strokePainted(strokes[1], helped));
         EXPECT_TRUE(strokePainted(strokes[1], traced));
-        EXPECT_EQ(countColour(traced, 0, 45, kCanvasX - 1, 240, BLACK), 0);
+        EXPECT_EQ(countColour(traced, 0, 45, kDrawingCanvasX - 1, 240, BLACK), 0);
     }
 }
 
@@ -139,10 +138,10 @@ TEST_P(DrawingModes, ModelPanelAndScriptLabel) {
     simplifiedMode = 0;
     Frame model = modelReference(index);
     if (!c.withModel) model = renderReference([] {});
-    EXPECT_EQ(differingPixels(traditional, model, 0, 45, kCanvasX - 1, 221), 0);
+    EXPECT_EQ(differingPixels(traditional, model, 0, 45, kDrawingCanvasX - 1, 221), 0);
     simplifiedMode = 1;
     model = c.withModel ? modelReference(index) : renderReference([] {});
-    EXPECT_EQ(differingPixels(simplified, model, 0, 45, kCanvasX - 1, 221), 0);
+    EXPECT_EQ(differingPixels(simplified, model, 0, 45, kDrawingCanvasX - 1, 221), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, DrawingModes,
@@ -197,7 +196,10 @@ using DrawingFixtureTest = ScreenTest;
 // The meaning list runs down to y = 440 for nine entries; "*" entries end it in traditional
 // mode and stand without their "*" in simplified mode; one entry has the singular header.
 TEST_F(DrawingFixtureTest, MeaningListInTheLargeFont) {
-    const std::vector<std::string> nine{"eins",  "zwei",   "drei", "vier", "fünf"_cp,
+    // The literal stands outside the list: clang 14 crashes when it prints a literal of the
+    // code page 437 operator while evaluating such a list.
+    const char* const fuenf = "fünf"_cp;
+    const std::vector<std::string> nine{"eins",  "zwei",   "drei", "vier", fuenf,
                                         "sechs", "sieben", "acht", "neun"};
     const exercise_test::OpenFixture fixture(
         {{"a", "b", nine, {lineStroke(8, 20, 56, 20)}, {}},
@@ -231,7 +233,7 @@ TEST_F(DrawingFixtureTest, AngleWarningBesideTheMovedCanvas) {
     const auto along = [&](int x0, int y0, int x1, int y1) {
         const int steps = std::max(std::abs(x1 - x0), std::abs(y1 - y0));
         for (int i = 0; i <= steps; ++i) {
-            cut.push_back(canvasCellPixel(kCanvasX, kCanvasY, x0 + (x1 - x0) * i / steps,
+            cut.push_back(canvasCellPixel(kDrawingCanvasX, kCanvasY, x0 + (x1 - x0) * i / steps,
                                           y0 + (y1 - y0) * i / steps));
         }
     };

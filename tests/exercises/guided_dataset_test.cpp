@@ -21,9 +21,6 @@ using namespace scenario;
 
 namespace {
 
-constexpr int kCanvasX = 205, kCanvasY = 70;
-constexpr ScriptedHost::Point kVorher{210, 15}, kNaechstes{354, 15}, kHilfe{577, 15};
-
 using Cell = std::pair<int, int>;
 
 class GuidedDataSetTest : public DataSetTest {
@@ -52,17 +49,19 @@ class GuidedDataSetTest : public DataSetTest {
         for (int x = 0; x < 64; ++x) {
             for (int y = 0; y < 64; ++y) {
                 if (!strokeCell(s, x, y)) continue;
-                const auto [px, py] = canvasCellPixel(kCanvasX, kCanvasY, x + 6, y + 6);
+                const auto [px, py] = canvasCellPixel(kGuidedCanvasX, kCanvasY, x + 6, y + 6);
                 if (pixelAt(f, px, py) != BLACK) return false;
             }
         }
         return true;
     }
     int canvasGrey(const Frame& f) const {
-        return countColour(f, kCanvasX, kCanvasY, kCanvasX + 150, kCanvasY + 150, LIGHTGRAY);
+        return countColour(f, kGuidedCanvasX, kCanvasY, kGuidedCanvasX + 150, kCanvasY + 150,
+                           LIGHTGRAY);
     }
     int canvasBlack(const Frame& f) const {
-        return countColour(f, kCanvasX + 1, kCanvasY + 1, kCanvasX + 149, kCanvasY + 149, BLACK);
+        return countColour(f, kGuidedCanvasX + 1, kCanvasY + 1, kGuidedCanvasX + 149,
+                           kCanvasY + 149, BLACK);
     }
 };
 
@@ -73,7 +72,7 @@ TEST_F(GuidedDataSetTest, FirstCharacterOfLessonOneTracedAlongItsModel) {
     std::vector<std::vector<int>> tonesAfter;
     host.at(300);
     for (const StrokeRecord& s : strokes) {
-        host.drag(strokeTracePath(s, kCanvasX, kCanvasY)).after(1500).call([&] {
+        host.drag(strokeTracePath(s, kGuidedCanvasX, kCanvasY)).after(1500).call([&] {
             afterStroke.push_back(snapshot());
             tonesAfter.push_back(tones(host));
         });
@@ -93,7 +92,8 @@ TEST_F(GuidedDataSetTest, FirstCharacterOfLessonOneTracedAlongItsModel) {
 TEST_F(GuidedDataSetTest, WrongStrokeIsWipedWithTheWarningAndStaysDue) {
     const std::vector<StrokeRecord> strokes = strokesOf(0);
     // The first stroke traced backwards from its end to its start.
-    std::vector<ScriptedHost::Point> backwards = strokeTracePath(strokes[0], kCanvasX, kCanvasY);
+    std::vector<ScriptedHost::Point> backwards =
+        strokeTracePath(strokes[0], kGuidedCanvasX, kCanvasY);
     std::reverse(backwards.begin(), backwards.end());
     Frame fresh, afterWrong, afterHelp;
     host.at(300).call([&] { fresh = snapshot(); });
@@ -102,8 +102,9 @@ TEST_F(GuidedDataSetTest, WrongStrokeIsWipedWithTheWarningAndStaysDue) {
     run(0);
 
     EXPECT_EQ(tones(host), (std::vector<int>{512, 0}));
-    EXPECT_EQ(
-        differingPixels(afterWrong, fresh, kCanvasX, kCanvasY, kCanvasX + 150, kCanvasY + 150), 0);
+    EXPECT_EQ(differingPixels(afterWrong, fresh, kGuidedCanvasX, kCanvasY, kGuidedCanvasX + 150,
+                              kCanvasY + 150),
+              0);
     EXPECT_TRUE(painted(strokes[0], afterHelp));  // HILFE paints the stroke still due: the first
 }
 
@@ -150,7 +151,7 @@ struct Verdict {
 };
 Verdict judgeOffline(int k, int strokeCount, const std::vector<Cell>& cells) {
     CharacterCanvas canvas;
-    canvas.moveTo(kCanvasX, kCanvasY);
+    canvas.moveTo(kGuidedCanvasX, kCanvasY);
     canvas.setStrokeCount(static_cast<int16_t>(strokeCount));
     canvas.show();
     for (int i = 0; i < k; ++i) canvas.animateNextStroke(0);
@@ -192,7 +193,7 @@ TEST_F(GuidedDataSetTest, CornerCutInARealStrokeShowsTheAngleWarning) {
     ASSERT_GE(index, 0) << "no compound stroke in the data set";
 
     std::vector<ScriptedHost::Point> drag;
-    for (const auto& [x, y] : cut) drag.push_back(canvasCellPixel(kCanvasX, kCanvasY, x, y));
+    for (const auto& [x, y] : cut) drag.push_back(canvasCellPixel(kGuidedCanvasX, kCanvasY, x, y));
     Frame during, after;
     host.at(300);
     for (int k = 0; k < stroke; ++k) host.click(kHilfe.first, kHilfe.second).after(3000);
@@ -212,7 +213,7 @@ TEST_F(GuidedDataSetTest, HelpOnTheLastStrokeCompletesWithoutChime) {
     Frame done;
     host.at(300);
     for (std::size_t k = 0; k + 1 < strokes.size(); ++k) {
-        host.drag(strokeTracePath(strokes[k], kCanvasX, kCanvasY)).after(1500);
+        host.drag(strokeTracePath(strokes[k], kGuidedCanvasX, kCanvasY)).after(1500);
     }
     host.click(kHilfe.first, kHilfe.second).after(3000).call([&] { done = snapshot(); });
     run(0);

@@ -19,10 +19,6 @@ using namespace scenario;
 
 namespace {
 
-constexpr int kCanvasX = 205, kCanvasY = 70;
-constexpr ScriptedHost::Point kEnde{20, 15}, kSchreibweise{84, 15}, kVorher{210, 15},
-    kNaechstes{354, 15}, kWiederholung{450, 15}, kHilfe{577, 15};
-
 // n horizontal strokes, stroke k on bitmap rows 2k + 1 ... 2k + 3.
 std::vector<StrokeRecord> rows(int n, int x0 = 4, int x1 = 40) {
     std::vector<StrokeRecord> strokes;
@@ -53,7 +49,7 @@ class GuidedFixtureTest : public ScreenTest {
         runGuidedTracing();
     }
     ScriptedHost::Point onCanvas(int cx, int cy) const {
-        return canvasCellPixel(kCanvasX, kCanvasY, cx, cy);
+        return canvasCellPixel(kGuidedCanvasX, kCanvasY, cx, cy);
     }
     // Every canvas pixel of a model stroke's bitmap cell is black.
     bool strokePainted(const StrokeRecord& s, const Frame& f) const {
@@ -68,7 +64,8 @@ class GuidedFixtureTest : public ScreenTest {
         return true;
     }
     int canvasGrey(const Frame& f) const {
-        return countColour(f, kCanvasX, kCanvasY, kCanvasX + 150, kCanvasY + 150, LIGHTGRAY);
+        return countColour(f, kGuidedCanvasX, kCanvasY, kGuidedCanvasX + 150, kCanvasY + 150,
+                           LIGHTGRAY);
     }
 
     TempFolder folder;
@@ -310,12 +307,12 @@ TEST_F(GuidedFixtureTest, TracedStrokesArePaintedAndTheLastOneChimesWithoutGuide
     open({{"a", "a", {"x"}, strokes, {}}});
     Frame afterFirst, afterSecond;
     std::vector<int> tonesAfterFirst;
-    host.at(300).drag(strokeTracePath(strokes[0], kCanvasX, kCanvasY)).after(1000);
+    host.at(300).drag(strokeTracePath(strokes[0], kGuidedCanvasX, kCanvasY)).after(1000);
     host.call([&] {
         afterFirst = snapshot();
         tonesAfterFirst = tones(host);
     });
-    host.drag(strokeTracePath(strokes[1], kCanvasX, kCanvasY)).after(1000);
+    host.drag(strokeTracePath(strokes[1], kGuidedCanvasX, kCanvasY)).after(1000);
     host.call([&] { afterSecond = snapshot(); });
     run(0);
 
@@ -334,7 +331,7 @@ TEST_F(GuidedFixtureTest, WrongStrokeSoundsTheWarningAndTheSameStrokeStaysDue) {
     open({{"a", "a", {"x"}, strokes, {}}});
     Frame before, afterWrong, afterHelp;
     host.at(300).call([&] { before = snapshot(); });
-    host.drag(strokeTracePath(strokes[1], kCanvasX, kCanvasY))
+    host.drag(strokeTracePath(strokes[1], kGuidedCanvasX, kCanvasY))
         .after(1000);  // the second stroke first
     host.call([&] { afterWrong = snapshot(); });
     host.click(kHilfe.first, kHilfe.second).after(2000);
@@ -342,8 +339,9 @@ TEST_F(GuidedFixtureTest, WrongStrokeSoundsTheWarningAndTheSameStrokeStaysDue) {
     run(0);
 
     EXPECT_EQ(tones(host), (std::vector<int>{512, 0}));
-    EXPECT_EQ(
-        differingPixels(afterWrong, before, kCanvasX, kCanvasY, kCanvasX + 150, kCanvasY + 150), 0);
+    EXPECT_EQ(differingPixels(afterWrong, before, kGuidedCanvasX, kCanvasY, kGuidedCanvasX + 150,
+                              kCanvasY + 150),
+              0);
     // HILFE paints the stroke that was due: still the first.
     EXPECT_TRUE(strokePainted(strokes[0], afterHelp));
     EXPECT_FALSE(strokePainted(strokes[1], afterHelp));
@@ -374,7 +372,7 @@ TEST_F(GuidedFixtureTest, HelpOnTheLastStrokeCompletesWithoutChimeOrRemovingGuid
                                                lineStroke(32, 4, 32, 60)};
     open({{"a", "a", {"x"}, strokes, {}}});
     Frame done, afterMoreHelp;
-    host.at(300).drag(strokeTracePath(strokes[0], kCanvasX, kCanvasY)).after(1000);
+    host.at(300).drag(strokeTracePath(strokes[0], kGuidedCanvasX, kCanvasY)).after(1000);
     host.click(kHilfe.first, kHilfe.second).after(1500).call([&] { done = snapshot(); });
     host.click(kHilfe.first, kHilfe.second).after(1000).call([&] { afterMoreHelp = snapshot(); });
     run(0);
@@ -392,7 +390,7 @@ TEST_F(GuidedFixtureTest, RepeatStartsTheCharacterAgainOnAFreshCanvas) {
     open({{"a", "a", {"x"}, strokes, {}}});
     Frame fresh, repeated, helped;
     host.at(300).call([&] { fresh = snapshot(); });
-    host.drag(strokeTracePath(strokes[0], kCanvasX, kCanvasY)).after(1000);
+    host.drag(strokeTracePath(strokes[0], kGuidedCanvasX, kCanvasY)).after(1000);
     host.click(kWiederholung.first, kWiederholung.second).after(300).call([&] {
         repeated = snapshot();
     });
@@ -409,7 +407,7 @@ TEST_F(GuidedFixtureTest, ButtonsWaitWhileATraceIsPending) {
                                                lineStroke(32, 4, 32, 60)};
     open({{"a", "a", {"x"}, strokes, {}}, {"b", "b", {"y"}, rows(3), {}}});
     // The stroke leaves the canvas with the button held and is released on NÄCHSTES.
-    std::vector<ScriptedHost::Point> path = strokeTracePath(strokes[0], kCanvasX, kCanvasY);
+    std::vector<ScriptedHost::Point> path = strokeTracePath(strokes[0], kGuidedCanvasX, kCanvasY);
     path.push_back(kNaechstes);
     host.at(300).drag(path).after(1000);
     run(0);
@@ -422,7 +420,7 @@ TEST_F(GuidedFixtureTest, KeyDuringAPendingTraceIsReadAfterTheJudging) {
     const std::vector<StrokeRecord> strokes = {lineStroke(8, 20, 56, 20),
                                                lineStroke(32, 4, 32, 60)};
     open({{"a", "a", {"x"}, strokes, {}}});
-    std::vector<ScriptedHost::Point> path = strokeTracePath(strokes[0], kCanvasX, kCanvasY);
+    std::vector<ScriptedHost::Point> path = strokeTracePath(strokes[0], kGuidedCanvasX, kCanvasY);
     host.at(300).moveTo(path[0].first, path[0].second).press();
     for (const auto& [x, y] : path) host.after(5).moveTo(x, y);
     host.after(5).moveTo(600, 300);  // off the canvas, the button still held
@@ -534,7 +532,8 @@ TEST_F(GuidedFixtureTest, RecordsClaimingImpossibleStrokeCountsAreShownSafely) {
     EXPECT_EQ(pixelAt(full, 2, 323), WHITE);
     // A negative count shows no stroke at all.
     EXPECT_EQ(countColour(empty, 71, 146, 144, 219, BLACK), 0);
-    EXPECT_EQ(countColour(empty, kCanvasX + 1, kCanvasY + 1, kCanvasX + 149, kCanvasY + 149, BLACK),
+    EXPECT_EQ(countColour(empty, kGuidedCanvasX + 1, kCanvasY + 1, kGuidedCanvasX + 149,
+                          kCanvasY + 149, BLACK),
               0);
     EXPECT_EQ(currentRecordIndex, 1);
 }

@@ -118,8 +118,6 @@ TEST(PickChoices, SmallFileOffersEachRecordOnceAndLeavesTheRestEmpty) {
 
 // ---- Scenarios -------------------------------------------------------------------------------
 
-constexpr ScriptedHost::Point kEnde{20, 15}, kSchreibweise{84, 15}, kNaechstes{354, 15};
-
 // The screen pixel at the centre of choice box m.
 ScriptedHost::Point boxCentre(int m) {
     return {150 + 245 * (m / 3) + 10, 90 + 120 * (m % 3) + 10};

@@ -113,10 +113,6 @@ INSTANTIATE_TEST_SUITE_P(
 
 // ---- Scenarios on the real data set ----------------------------------------------------------
 
-constexpr int kCanvasX = 100, kCanvasY = 70;
-constexpr ScriptedHost::Point kEnde{20, 15}, kSchreibweise{84, 15}, kVorher{210, 15},
-    kNaechstes{354, 15}, kHilfe{577, 15};
-
 // Reading k of a romanization field, without its tone mark (withMark: as it stands).
 std::string readingOf(const char* field, int k, bool withMark = false) {
     std::string text(field, strnlen(field, kRomanizationFieldSize));
@@ -254,7 +250,9 @@ TEST_F(PronunciationTest, RightAnswerPraisesRevealsBothReadingsAndAKeyMovesOn) {
     // The key is not taken as an answer: the next character is asked, nothing revealed.
     EXPECT_EQ(shownAfterKey, 1);
     EXPECT_EQ(countColour(next, 0, 280, 639, 479, BLACK), 0);
-    EXPECT_NE(differingPixels(asked, next, kCanvasX, kCanvasY, kCanvasX + 150, kCanvasY + 150), 0);
+    EXPECT_NE(differingPixels(asked, next, kPronunciationCanvasX, kCanvasY,
+                              kPronunciationCanvasX + 150, kCanvasY + 150),
+              0);
     EXPECT_EQ(tones(host), (std::vector<int>{523, 880, 1024, 0}));
 }
 
@@ -364,11 +362,15 @@ TEST_F(PronunciationTest, ScreenShowsTheWholeCharacterItsMeaningsAndTheQuestion)
     const int n = loadCharacterStrokes();
     ASSERT_GE(n, 1);
     // The canvas keeps only its frame of the grid and holds every stroke.
-    EXPECT_EQ(countColour(f, kCanvasX, kCanvasY, kCanvasX + 150, kCanvasY + 150, LIGHTGRAY), 0);
-    EXPECT_EQ(pixelAt(f, kCanvasX, kCanvasY), BLACK);
-    EXPECT_EQ(pixelAt(f, kCanvasX + 150, kCanvasY + 150), BLACK);
+    EXPECT_EQ(countColour(f, kPronunciationCanvasX, kCanvasY, kPronunciationCanvasX + 150,
+                          kCanvasY + 150, LIGHTGRAY),
+              0);
+    EXPECT_EQ(pixelAt(f, kPronunciationCanvasX, kCanvasY), BLACK);
+    EXPECT_EQ(pixelAt(f, kPronunciationCanvasX + 150, kCanvasY + 150), BLACK);
     for (int k = 0; k < n; ++k) {
-        EXPECT_TRUE(exercise_test::strokePaintedOn(f, kCanvasX, kCanvasY, strokeBuffer[k])) << k;
+        EXPECT_TRUE(
+            exercise_test::strokePaintedOn(f, kPronunciationCanvasX, kCanvasY, strokeBuffer[k]))
+            << k;
     }
     unpackMeanings(currentRecord, meaningSlots);
     const Frame want = renderReference([] {
@@ -414,8 +416,8 @@ TEST_F(PronunciationTest, ScriptSwitchShowsTheOtherFormAndItsLabel) {
     };
     EXPECT_EQ(differingPixels(traditional, label(132, "herkömmlich"_cp), 0, 222, 260, 236), 0);
     EXPECT_EQ(differingPixels(simplified, label(136, "vereinfacht"), 0, 222, 260, 236), 0);
-    EXPECT_NE(differingPixels(traditional, simplified, kCanvasX, kCanvasY, kCanvasX + 150,
-                              kCanvasY + 150),
+    EXPECT_NE(differingPixels(traditional, simplified, kPronunciationCanvasX, kCanvasY,
+                              kPronunciationCanvasX + 150, kCanvasY + 150),
               0);
     EXPECT_EQ(simplifiedMode, 1);
     EXPECT_EQ(currentRecordIndex, index);

@@ -20,7 +20,7 @@
 
 namespace {
 
-constexpr double kRate = 48000.0;
+constexpr double kSampleRate = 48000.0;
 
 // Lengths in ms of the stretches of sound and silence in a recording (16-bit mono), from the
 // first sound on.
@@ -35,7 +35,7 @@ std::vector<double> stretches(const std::string& file) {
         const bool sound = (bytes[i] | bytes[i + 1]) != 0;
         if (out.empty() && length == 0 && !sound) continue;
         if (sound != on && length > 0) {
-            out.push_back(length * 1000.0 / kRate);
+            out.push_back(length * 1000.0 / kSampleRate);
             length = 0;
         }
         on = sound;

@@ -113,4 +113,12 @@ inline bool containsRun(const std::vector<int>& hz, const std::vector<int>& run)
 
 inline const std::vector<int> kChime{523, 880, 1024};
 
+// The exercises' button bar: where a click presses each button.
+constexpr ScriptedHost::Point kEnde{20, 15}, kSchreibweise{84, 15}, kVorher{210, 15},
+    kNaechstes{354, 15}, kWiederholung{450, 15}, kHilfe{577, 15};
+
+// Top left corners of the exercises' writing canvases.
+constexpr int kGuidedCanvasX = 205, kDrawingCanvasX = 245, kPronunciationCanvasX = 100;
+constexpr int kCanvasY = 70;
+
 }  // namespace scenario

@@ -17,7 +17,7 @@
 
 namespace {
 
-constexpr ScriptedHost::Point kHilfe{577, 15}, kNaechstes{354, 15}, kSchreibweise{84, 15};
+constexpr ScriptedHost::Point kHilfe{577, 15}, kSchreibweise{84, 15};
 
 int readingsOf(const char* field) {
     int n = 1;
