@@ -14,12 +14,17 @@ if git rev-parse --is-inside-work-tree >/dev/null 2>&1; then
 else
     list() { find src tests tools bench -name '*.cpp' -o -name '*.h'; }
 fi
-unformatted=$(list | while IFS= read -r file; do
-    "$format" --style=file "$file" | cmp -s - "$file" || printf '%s\n' "$file"
-done)
+# One clang-format for all files (a process per file took most of the time): --dry-run reports
+# each change it would make as "FILE:LINE:COLUMN: error: code should be clang-formatted".
+report=$(list | tr '\n' '\0' | xargs -0 "$format" --style=file --dry-run -Werror 2>&1) || true
+unformatted=$(printf '%s\n' "$report" | sed -n 's/^\(.*\):[0-9]*:[0-9]*: error: .*/\1/p' | sort -u)
 if [ -n "$unformatted" ]; then
     echo "Not formatted as clang-format writes them (run clang-format -i on them):"
     printf '  %s\n' $unformatted
+    exit 1
+fi
+if [ -n "$report" ]; then
+    printf '%s\n' "$report"
     exit 1
 fi
 echo "$(list | wc -l) C++ sources formatted"
