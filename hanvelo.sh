@@ -4,9 +4,10 @@
 #   ./hanvelo.sh [N]     install what running needs, build the program and its data, start the
 #                        tutor ("N": no start-up tunes)
 #   ./hanvelo.sh test    install what the tests need as well, build everything, run the whole
-#                        test suite: the headless tests, the window tests under Xvfb, and the
-#                        headless tests again in a build with AddressSanitizer and
-#                        UndefinedBehaviorSanitizer
+#                        test suite: the headless tests, the window tests under Xvfb, the browser
+#                        test, and in a clang build with AddressSanitizer and
+#                        UndefinedBehaviorSanitizer the headless tests, three window tests and
+#                        the fuzz targets (their seeds, then a few seconds of fuzzing each)
 #   ./hanvelo.sh gallery install what is missing, build, render every screen to build/gallery/
 #   ./hanvelo.sh web     install what the browser build needs, build the web page into
 #                        build-web/site/ and serve it on http://127.0.0.1:8000/
@@ -138,10 +139,17 @@ build_fuzz() {
     cmake --build "$fuzz_build" -j "$jobs" --target fuzz_targets
 }
 
-# build_sanitize: the program, its data and the tests with AddressSanitizer and
-# UndefinedBehaviorSanitizer in $sanitize_build (no benchmarks).
+# build_sanitize: the program, its data, the tests and the fuzz targets with AddressSanitizer and
+# UndefinedBehaviorSanitizer in $sanitize_build (no benchmarks), by clang 14: the fuzz targets
+# need it, and so the library is instrumented once for both. A folder an older version of this
+# script configured for g++ is set up afresh.
 build_sanitize() {
-    configure "$sanitize_build" -DHANVELO_SANITIZE=ON -DHANVELO_BUILD_BENCH=OFF
+    if [ -f "$sanitize_build/CMakeCache.txt" ] &&
+        ! grep -q '^HANVELO_FUZZ:BOOL=ON' "$sanitize_build/CMakeCache.txt"; then
+        rm -rf "$sanitize_build"
+    fi
+    configure "$sanitize_build" -DHANVELO_SANITIZE=ON -DHANVELO_FUZZ=ON -DHANVELO_BUILD_BENCH=OFF \
+        -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14
     cmake --build "$sanitize_build" -j "$jobs"
 }
 
@@ -165,42 +173,84 @@ finish_background() {
     return $result
 }
 
-# start_background_builds: the sanitizer build and the fuzz targets compile while the main build
-# leaves cores free and while the first tests run (the window and browser tests mostly wait on the
-# program). The fuzz targets at the lower priority of the two, as their tests come last. apt-get
-# may not run twice at once, so whatever these steps need is installed first.
-start_background_builds() {
-    install_packages "${run_packages[@]}" "${web_packages[@]}" chromium "${fuzz_packages[@]}"
+# start_background_build: the sanitizer build compiles while the main build leaves cores free and
+# while the first tests run (the window and browser tests mostly wait on the program). apt-get
+# may not run twice at once, so whatever the later steps need is installed first.
+start_background_build() {
+    install_packages "${run_packages[@]}" "${test_packages[@]}" "${web_packages[@]}" chromium \
+        "${fuzz_packages[@]}"
     install_node_modules
     background_logs=$(mktemp -d)
     trap 'kill $(jobs -p) 2>/dev/null || true; rm -rf "$background_logs"' EXIT
     in_background build_sanitize 10
     sanitize_pid=$background_pid
-    in_background build_fuzz 19
-    fuzz_pid=$background_pid
+}
+
+# Test groups that run side by side: start_group NAME COMMAND... runs the command in the
+# background with its output in NAME.log; finish_groups NAME... waits for each in turn, then
+# shows its output whole (so that the outputs of groups never mix) and its time. Returns 1 when
+# one of them failed.
+declare -A group_pid group_start
+start_group() {
+    local name=$1
+    shift
+    group_start[$name]=$SECONDS
+    "$@" >"$background_logs/$name.log" 2>&1 &
+    group_pid[$name]=$!
+}
+finish_groups() {
+    local name result status=0
+    for name in "$@"; do
+        result=0
+        wait "${group_pid[$name]}" || result=$?
+        say "$name: $(if [ $result -eq 0 ]; then echo passed; else echo FAILED; fi)" \
+            "(started at ${group_start[$name]} s)"
+        cat "$background_logs/$name.log"
+        [ $result -eq 0 ] || status=1
+    done
+    return $status
+}
+
+browser_tests() {
+    build_web && node tests/web/browser_test.mjs "$web_build/site" "$build/data" "$web_build/shots"
+}
+
+# The window tests of a build folder; they mostly wait on the program, so more of them run at
+# once than there are cores. Each folder of tests keeps its own CTest records, so that several
+# CTest runs at once never write the same files.
+window_tests() {
+    ctest --test-dir "$1/tests/window" -L window --output-on-failure -j 8 "${@:2}"
+}
+
+# Under the sanitizers, the window tests that go through start-up on a damaged data set and
+# through every exercise; LeakSanitizer is told of what libdbus keeps until the process ends.
+sanitizer_window_tests() {
+    export LSAN_OPTIONS=suppressions=$PWD/tests/window/lsan.supp:print_suppressions=0
+    window_tests "$sanitize_build" -R '^window_(startup_damaged_data|exercise_walk_.*)$'
 }
 
 run_tests() {
     local status=0
-    say "headless tests"
-    ctest --test-dir "$build" -L headless --output-on-failure --timeout 120 -j "$jobs" || status=1
-    say "window tests"
-    ctest --test-dir "$build" -L window --output-on-failure -j "$jobs" || status=1
-    say "browser tests"
-    { build_web && node tests/web/browser_test.mjs "$web_build/site" "$build/data" "$web_build/shots"; } ||
-        status=1
-    say "headless tests with AddressSanitizer and UndefinedBehaviorSanitizer"
+    say "headless tests, window tests and the browser test, side by side"
+    start_group "window tests" window_tests "$build"
+    start_group "headless tests" \
+        ctest --test-dir "$build" -L headless --output-on-failure --timeout 120 -j "$jobs"
+    start_group "browser test" browser_tests
+    finish_groups "headless tests" "window tests" "browser test" || status=1
+    say "the build with AddressSanitizer and UndefinedBehaviorSanitizer"
     if finish_background build_sanitize "$sanitize_pid"; then
-        ctest --test-dir "$sanitize_build" -L headless --output-on-failure --timeout 300 -j "$jobs" || status=1
-        say "window tests with the sanitizers: a damaged data set, a walk through every exercise"
-        LSAN_OPTIONS=suppressions=$PWD/tests/window/lsan.supp:print_suppressions=0 ctest --test-dir "$sanitize_build" \
-            -L window -R '^window_(startup_damaged_data|exercise_walk_.*)$' --output-on-failure -j "$jobs" || status=1
+        say "with the sanitizers: headless tests, window tests (a damaged data set, a walk" \
+            "through every exercise), the fuzz targets' seeds and a few seconds of fuzzing each"
+        # The format check reads the sources only: the first run has done it.
+        start_group "sanitizer headless tests" ctest --test-dir "$sanitize_build" -L headless \
+            -E '^source_format$' --output-on-failure --timeout 300 -j "$jobs"
+        start_group "sanitizer window tests" sanitizer_window_tests
+        start_group "fuzz targets" \
+            ctest --test-dir "$sanitize_build/tests/fuzz" -L fuzz --output-on-failure -j "$jobs"
+        finish_groups "sanitizer headless tests" "sanitizer window tests" "fuzz targets" || status=1
     else
         status=1
     fi
-    say "fuzz targets: their seed corpora, then a few seconds of fuzzing each"
-    { finish_background build_fuzz "$fuzz_pid" &&
-        ctest --test-dir "$fuzz_build" -L fuzz --output-on-failure -j "$jobs"; } || status=1
     if [ $status -eq 0 ]; then say "all tests passed"; else say "some tests FAILED"; fi
     return $status
 }
@@ -209,8 +259,7 @@ command=${1:-}
 case "$command" in
     test)
         [ $# -eq 1 ] || usage
-        install_packages "${run_packages[@]}" "${test_packages[@]}"
-        start_background_builds
+        start_background_build
         setup_for_testing
         run_tests
         ;;
