@@ -103,46 +103,43 @@ void applyNavigation(const NavigationClicks& clicks, bool& firstPass) {
 }
 
 ExerciseButtons::ExerciseButtons(bool withRepeat, bool withHelp)
-    : ende("ENDE"),
-      schreibweise("SCHREIBWEISE"),
-      vorhergehendes("VORHERGEHENDES"),
-      naechstes("NÄCHSTES"_cp) {
-    if (withRepeat) wiederholung.emplace("WIEDERHOLUNG");
-    if (withHelp) hilfe.emplace("HILFE");
+    : end("ENDE"), script("SCHREIBWEISE"), previous("VORHERGEHENDES"), next("NÄCHSTES"_cp) {
+    if (withRepeat) replay.emplace("WIEDERHOLUNG");
+    if (withHelp) help.emplace("HILFE");
 }
 
 void ExerciseButtons::showRow() {
-    ende.moveTo(10, 5);
-    schreibweise.moveTo(74, 5);
-    vorhergehendes.moveTo(200, 5);
-    naechstes.moveTo(344, 5);
-    if (wiederholung) wiederholung->moveTo(440, 5);
-    if (hilfe) hilfe->moveTo(567, 5);
-    ende.show();
-    vorhergehendes.show();
-    naechstes.show();
-    if (wiederholung) wiederholung->show();
-    if (hilfe) hilfe->show();
+    end.moveTo(10, 5);
+    script.moveTo(74, 5);
+    previous.moveTo(200, 5);
+    next.moveTo(344, 5);
+    if (replay) replay->moveTo(440, 5);
+    if (help) help->moveTo(567, 5);
+    end.show();
+    previous.show();
+    next.show();
+    if (replay) replay->show();
+    if (help) help->show();
 }
 
 NavigationClicks ExerciseButtons::readNavigation() {
     NavigationClicks clicks;
-    clicks.next = naechstes.isClicked();
-    clicks.previous = vorhergehendes.isClicked();
-    clicks.script = schreibweise.isClicked();
+    clicks.next = next.isClicked();
+    clicks.previous = previous.isClicked();
+    clicks.script = script.isClicked();
     return clicks;
 }
 
 void ExerciseButtons::showScriptSwitch(const ScriptLabelPlace& place) {
-    schreibweise.hide();
+    script.hide();
     if (!hasSimplifiedForm()) return;
-    schreibweise.show();
+    script.show();
     drawScriptLabel(place);
 }
 
-bool exitKeyIsEsc(bool endeClicked, bool holdBack) {
+bool exitKeyIsEsc(bool endClicked, bool holdBack) {
     if (holdBack) return false;
-    if (endeClicked) return true;
+    if (endClicked) return true;
     return keyWaiting() && readKeyCode() == kKeyEsc;
 }
 
@@ -207,8 +204,8 @@ void runTracingExercise(const TracingLayout& layout, TracingHooks& hooks) {
     for (;;) {
         captureTrace(canvas);
         if (!mouseAnyDown()) judgeTrace(canvas, layout.warningX, layout.warningY);
-        if (buttons.hilfe->isClicked() && !canvas.hasTrace()) canvas.animateNextStroke(6);
-        if (buttons.wiederholung->isClicked() && !canvas.hasTrace()) canvas.restart();
+        if (buttons.help->isClicked() && !canvas.hasTrace()) canvas.animateNextStroke(6);
+        if (buttons.replay->isClicked() && !canvas.hasTrace()) canvas.restart();
 
         const NavigationClicks clicks = buttons.readNavigation();
         if (firstPass || (clicks.any() && !canvas.hasTrace())) {
@@ -221,7 +218,7 @@ void runTracingExercise(const TracingLayout& layout, TracingHooks& hooks) {
             hooks.strokesDoneChanged(strokesSeen, count);
         }
 
-        if (exitKeyIsEsc(buttons.ende.isClicked(), canvas.hasTrace())) break;
+        if (exitKeyIsEsc(buttons.end.isClicked(), canvas.hasTrace())) break;
     }
     mouseHide();
     flushKeys();

@@ -104,18 +104,18 @@ class ExerciseButtons {
     // draws the script label at place.
     void showScriptSwitch(const ScriptLabelPlace& place);
 
-    Button ende;
-    Button schreibweise;
-    Button vorhergehendes;
-    Button naechstes;
-    std::optional<Button> wiederholung;
-    std::optional<Button> hilfe;
+    Button end;                    // ENDE
+    Button script;                 // SCHREIBWEISE
+    Button previous;               // VORHERGEHENDES
+    Button next;                   // NÄCHSTES
+    std::optional<Button> replay;  // WIEDERHOLUNG
+    std::optional<Button> help;    // HILFE
 };
 
 // The exit rule of a pass: true when the exit key is Esc. ENDE counts as Esc; otherwise a
 // waiting key is read as a KeyCode. While holdBack is true (a trace waits to be judged) ENDE is
 // ignored and a waiting key stays waiting.
-bool exitKeyIsEsc(bool endeClicked, bool holdBack);
+bool exitKeyIsEsc(bool endClicked, bool holdBack);
 
 // ---- The tracing loop -------------------------------------------------------------------
 

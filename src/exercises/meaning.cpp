@@ -115,7 +115,7 @@ void MeaningScreen::run() {
             }
         }
 
-        if (exitKeyIsEsc(buttons_.ende.isClicked(), false)) break;
+        if (exitKeyIsEsc(buttons_.end.isClicked(), false)) break;
     }
     mouseHide();
     flushKeys();

@@ -128,7 +128,7 @@ void PronunciationScreen::run() {
     for (;;) {
         // The line input starts only once a character is shown.
         if (!firstPass_ && !accepted_ && keyWaiting() && !answer()) break;
-        if (buttons_.hilfe->isClicked() && !accepted_) help();
+        if (buttons_.help->isClicked() && !accepted_) help();
 
         NavigationClicks clicks = buttons_.readNavigation();
         const bool keyMovesOn = accepted_ && keyWaiting();
@@ -137,7 +137,7 @@ void PronunciationScreen::run() {
             if (!load(clicks)) break;
         }
 
-        if (buttons_.ende.isClicked()) break;
+        if (buttons_.end.isClicked()) break;
     }
     mouseHide();
     flushKeys();

@@ -14,7 +14,7 @@ exercise 3
 xdotool type --delay 60 "xyz"
 xdotool key Return
 sleep 1.8
-ende
+end_button
 menu_stands "the Mandarin exercise"
 
 exercise 4
@@ -28,8 +28,8 @@ click 160 100  # the first of the six boxes, then the fifth
 sleep 1.5
 click 405 220
 sleep 1.5
-naechstes
-ende
+next_button
+end_button
 menu_stands "the meaning exercise"
 
 exercise 8

@@ -11,15 +11,15 @@ start_walk
 
 exercise 0
 drag 230 100 330 190
-naechstes
-hilfe 2.5
-ende
+next_button
+help_button 2.5
+end_button
 menu_stands "guided tracing"
 
 for n in 1 2; do
     exercise $n
     drag 280 120 360 200
-    ende
+    end_button
     menu_stands "drawing exercise $n"
 done
 end_walk

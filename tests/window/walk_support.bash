@@ -52,9 +52,10 @@ drag() {  # drag X1 Y1 X2 Y2: a straight trace in 20 steps
     xdotool mouseup 1
     sleep 1
 }
-ende() { click 20 12; sleep 0.8; }
-naechstes() { click 360 12; sleep 1; }
-hilfe() { click 580 12; sleep "$1"; }
+# The exercise buttons ENDE, NÄCHSTES and HILFE (HILFE waits $1 seconds for the animation).
+end_button() { click 20 12; sleep 0.8; }
+next_button() { click 360 12; sleep 1; }
+help_button() { click 580 12; sleep "$1"; }
 
 # exercise N: clicks menu button N (0 = the first, 8 = the practice sheets) and waits for the exercise to stand.
 exercise() {
