@@ -161,6 +161,28 @@ TEST(PointerFilter, TrailsByLessThanTheRadiusAndEndsExactly) {
     }
 }
 
+TEST(PointerFilter, AMoveOfExactlyTheRadiusArrives) {
+    // In a window scaled by 2 a pixel is half a logical pixel, so a move of 3 window pixels is
+    // exactly the radius of 1.5 and must reach the program; 2 window pixels must not, in
+    // either axis and either direction.
+    struct Case {
+        double windowDx, windowDy;
+        bool arrives;
+    };
+    const Case cases[] = {{3, 0, true},  {-3, 0, true},  {0, 3, true},  {0, -3, true},
+                          {2, 0, false}, {0, -2, false}, {2, 2, false}, {3, 3, true}};
+    for (const Case& c : cases) {
+        PointerFilter f;
+        const Point start{(200 + 0.5) / 2, (100 + 0.5) / 2};  // the middle of window pixel 200, 100
+        f.place(start);
+        const Point to{start.x + c.windowDx / 2, start.y + c.windowDy / 2};
+        f.move(to);
+        const Point expected = c.arrives ? to : start;
+        EXPECT_EQ(f.position().x, expected.x) << c.windowDx << ", " << c.windowDy;
+        EXPECT_EQ(f.position().y, expected.y) << c.windowDx << ", " << c.windowDy;
+    }
+}
+
 TEST(PointerFilter, PlaceAndPressTakeThePositionAsItIs) {
     // The program moving the pointer, and a pen put down elsewhere, leave no trail to catch up.
     PointerFilter f;
