@@ -4,7 +4,12 @@
 Each mutation changes one place of the source in a scratch copy of the tree; the copy is
 built and the headless tests run. A mutation that no test notices is a rule the tests do
 not pin. Usage: tools/mutation/run.py [--scratch DIR] [--jobs N] [--keep]
-Exit code 0 when every mutation fails a test, 1 when one survives, 2 on a set-up error.
+Exit code 0 when every mutation fails a test, 1 when one survives, does not build or is
+missing, 2 on a set-up error.
+
+The run checks itself first: a mutation that changes nothing the program does must survive.
+When it is killed, the tests fail whatever the change, and the run stops with a set-up error;
+when it survives, the run shows that it notices and reports a survivor.
 
 The thinning loops have bounds whose widening changes nothing (the model turns of the two
 points next to each end are always 0, so comparing against them never drops a turn); only the
@@ -70,6 +75,13 @@ MUTATIONS = [
     ("src/drawing/canvas.cpp",
      "kSmoothingRunCells = 8;", "kSmoothingRunCells = 9;", 1,
      "smoothing run 8 -> 9"),
+]
+
+# Changes that leave the program's behaviour as it is, so no test can notice them.
+SELF_CHECK = [
+    ("src/platform/pointer_filter.cpp",
+     "std::hypot(dx, dy)", "std::hypot(dy, dx)", 1,
+     "self-check: the pointer's distance with its arguments swapped (the same number)"),
 ]
 
 
@@ -140,37 +152,50 @@ def main():
         print(f"set-up: the headless tests fail without any mutation (see {log})")
         return 2
 
-    survivors = 0
-    for path, old, new, nth, what in MUTATIONS:
+    def attempt(mutation):
+        """Applies one mutation, builds and tests; returns its verdict ("killed", "SURVIVED",
+        "NO BUILD" or "MISSING") and the tests that failed."""
+        path, old, new, nth, what = mutation
         target = tree / path
         original = target.read_text()
         mutated = replace_nth(original, old, new, nth)
         if mutated is None:
-            print(f"MISSING   {path}: '{old}' not found -- {what}")
-            survivors += 1
-            continue
+            print(f"MISSING   {path}: '{old}' not found -- {what}", flush=True)
+            return "MISSING", []
         line = original[:original.find(old)].count("\n") + 1 if nth == 1 else "?"
         target.write_text(mutated)
         began = time.monotonic()
         failed = []
         try:
             if run(build_cmd, tree, log):
-                verdict = "NO BUILD "
+                verdict = "NO BUILD"
             else:
                 failed = failed_tests(test_cmd, tree, log)
-                verdict = "killed   " if failed else "SURVIVED "
+                verdict = "killed" if failed else "SURVIVED"
         finally:
             target.write_text(original)
             os.utime(target)
-        if verdict.startswith("SURVIVED"):
-            survivors += 1
-        by = f" by {failed[0]}" + (f" and {len(failed) - 1} more" if len(failed) > 1 else "")
-        print(f"{verdict} {path}:{line}  {what}{by if failed else ''}"
-              f"  ({time.monotonic() - began:.0f} s)", flush=True)
+        by = ""
+        if failed:
+            by = f" by {failed[0]}" + (f" and {len(failed) - 1} more" if len(failed) > 1 else "")
+        print(f"{verdict:9} {path}:{line}  {what}{by}  ({time.monotonic() - began:.0f} s)",
+              flush=True)
+        return verdict, failed
+
+    for mutation in SELF_CHECK:
+        verdict, _ = attempt(mutation)
+        if verdict != "SURVIVED":
+            print(f"set-up: the self-check's mutation must survive but was {verdict} (see {log})")
+            return 2
+    print(f"self-check: {len(SELF_CHECK)} of {len(SELF_CHECK)} harmless mutations survived, "
+          f"as they must", flush=True)
+
+    killed = sum(attempt(mutation)[0] == "killed" for mutation in MUTATIONS)
+    survivors = len(MUTATIONS) - killed
 
     run(build_cmd, tree, log)
-    print(f"{len(MUTATIONS)} mutations, {len(MUTATIONS) - survivors} killed, "
-          f"{survivors} survived or missing")
+    print(f"{len(MUTATIONS)} mutations, {killed} killed, "
+          f"{survivors} survived, did not build or missing")
     if not args.keep:
         shutil.rmtree(scratch)
     return 1 if survivors else 0
