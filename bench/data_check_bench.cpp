@@ -20,7 +20,7 @@ void BM_OpenAndCheckDataFiles(benchmark::State& state) {
     }
     const std::vector<StrokeRun> runs = fixedStrokeRuns();
     for (auto _ : state) {
-        if (!openDataFiles() || checkDataFiles(runs, lessonRecords()).outcome != DataCheck::Whole) {
+        if (!openDataFiles() || checkDataFiles(runs).outcome != DataCheck::Whole) {
             state.SkipWithError("the built data set does not pass the check");
             break;
         }

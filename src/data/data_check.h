@@ -42,4 +42,4 @@ DataCheckResult checkDataFiles(std::span<const StrokeRun> fixedRuns, int32_t min
 // The check on the start-up path: on a failure it closes the data files and graphics, writes
 // "Error: Damaged file %s" or "Error: Cannot read file %s: <reason>" and returns false (the
 // program then ends with exit code 1).
-bool dataFilesWhole(std::span<const StrokeRun> fixedRuns, int32_t minimumRecords);
+bool dataFilesWhole(std::span<const StrokeRun> fixedRuns, int32_t minimumRecords = 1);

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <string>
 
 #include "data/datafiles.h"
 #include "data/state.h"
@@ -18,9 +19,6 @@
 #include "widgets/text.h"
 
 namespace {
-
-// The highest lesson that may be chosen, as shown in the prompt and the range message.
-const char* const kHighestLesson = "10";
 
 // The layout unit of both screens: the width and height of "4" in the small font at size 6.
 struct MenuMetrics {
@@ -54,6 +52,11 @@ int32_t decimalValue(const char* text) {
     return static_cast<int32_t>(std::min<int64_t>(value, INT32_MAX));
 }
 
+// The highest lesson as the prompt and the range message show it.
+std::string highestLessonText() {
+    return std::to_string(highestLesson());
+}
+
 void drawPrompt(const MenuMetrics& m) {
     setcolor(BLACK);
     setfillstyle(SOLID_FILL, WHITE);
@@ -65,7 +68,7 @@ void drawPrompt(const MenuMetrics& m) {
     outTextBoldHere("Jede Lektion lehrt 15 Ideogramme");
     moveto(m.w, 7 * m.c);
     outTextBoldHere("Wählen Sie die Lektion (1 - "_cp);
-    outTextBoldHere(kHighestLesson);
+    outTextBoldHere(highestLessonText().c_str());
     outTextBoldHere(") : ");
 }
 
@@ -85,7 +88,7 @@ bool chooseLesson(const MenuMetrics& m) {
         } while (lessonNumberText[0] == '\0');
 
         const int32_t n = decimalValue(lessonNumberText);
-        if (n >= 1 && n <= decimalValue(kHighestLesson)) {
+        if (n >= 1 && n <= highestLesson()) {
             currentRecordIndex = lessonFirstRecord = (n - 1) * kRecordsPerLesson;
             loadRecord(currentRecordIndex);
             return true;
@@ -94,7 +97,7 @@ bool chooseLesson(const MenuMetrics& m) {
         moverel(0, m.c);
         setcolor(LIGHTRED);
         outTextBoldHere("Lesson number must be in range 1 thru ");
-        outTextBoldHere(kHighestLesson);
+        outTextBoldHere(highestLessonText().c_str());
         outTextBoldHere(".");
         setcolor(BLACK);
         delayMs(2000);
@@ -241,5 +244,6 @@ void runLessonMenu() {
 }
 
 int highestLesson() {
-    return decimalValue(kHighestLesson);
+    const int32_t records = characterFileLength() / kCharacterRecordSize;
+    return (records + kRecordsPerLesson - 1) / kRecordsPerLesson;
 }

@@ -3,5 +3,6 @@
 
 void runLessonMenu();
 
-// The highest lesson number the prompt accepts: the character file must hold its records.
+// The highest lesson number the prompt accepts: the number of lessons of 15 records the open
+// character file holds, a lesson it only begins counting as well (10 for 150 records).
 int highestLesson();

@@ -11,7 +11,6 @@
 #include "platform/graphics.h"
 #include "platform/host.h"
 #include "platform/integrity.h"
-#include "shell/lesson_menu.h"
 #include "shell/title.h"
 
 namespace {
@@ -66,13 +65,11 @@ bool startUp(const std::string& programFile) {
     }
     setMouseSensitivity(mouseSensitivity);
     // Both steps close graphics themselves when a file is missing, unreadable or damaged.
-    return openDataFiles() && dataFilesWhole(fixedStrokeRuns(), lessonRecords());
+    // The lesson menu offers the lessons the character file holds, so any whole number of
+    // records (at least one) will do.
+    return openDataFiles() && dataFilesWhole(fixedStrokeRuns());
 }
 }  // namespace
-
-int32_t lessonRecords() {
-    return highestLesson() * kRecordsPerLesson;
-}
 
 std::vector<StrokeRun> fixedStrokeRuns() {
     std::vector<StrokeRun> runs = introductionStrokeRuns();

@@ -43,5 +43,3 @@ void shutdownProgram();
 // The runs of stroke records that the title screen and the introduction read at fixed places:
 // the start-up checks them with the data files.
 std::vector<StrokeRun> fixedStrokeRuns();
-// The records of every lesson the lesson menu offers: the start-up wants them all in the file.
-int32_t lessonRecords();

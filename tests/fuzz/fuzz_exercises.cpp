@@ -87,8 +87,6 @@ Case readCase(fuzz::Input& in) {
     const uint8_t flags = in.byte();
     c.simplified = flags & 1;
     c.records = 1 + in.byte() % 20;
-    // The whole program wants every lesson its menu offers.
-    if (c.exercise == Exercise::Program) c.records = lessonRecords();
     c.practised = in.byte() % c.records;
     c.seed = in.le16();
     const int traditionalCount = in.byte() % 33;
@@ -420,7 +418,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
         FUZZ_CHECK(count >= 0 && count <= kStrokeSlots);
     }
     if (c.exercise == Exercise::Program) {
-        const DataCheckResult result = checkDataFiles(fixedStrokeRuns(), lessonRecords());
+        const DataCheckResult result = checkDataFiles(fixedStrokeRuns());
         const bool whole = result.outcome == DataCheck::Whole;
         closeDataFiles();
         buildScript(host, c, in);

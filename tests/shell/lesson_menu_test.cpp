@@ -15,6 +15,7 @@
 #include "shell/menu_actions.h"
 #include "support/fixtures.h"
 #include "support/scenario.h"
+#include "support/temp_data.h"
 #include "widgets/text.h"
 
 using namespace scenario;
@@ -48,15 +49,41 @@ struct MenuLayout {
     int differsInHeading(const Frame& f, const char* number) const {
         return differingPixels(f, expectedHeading(number), 150, 0, 639, 4 * c - 1);
     }
-    Frame expectedMessage() const {
+    Frame expectedMessage(const char* highest) const {
         return renderReference([&] {
             settextstyle(SMALL_FONT, HORIZ_DIR, 6);
             setcolor(LIGHTRED);
             moveto(w, messageY());
             outTextBoldHere("Lesson number must be in range 1 thru ");
-            outTextBoldHere("10");
+            outTextBoldHere(highest);
             outTextBoldHere(".");
         });
+    }
+    // The prompt screen up to the highest lesson; promptEnd is where its line goes on.
+    Frame expectedPrompt(const char* highest, int& promptEnd) const {
+        return renderReference([&] {
+            settextstyle(SMALL_FONT, HORIZ_DIR, 9);
+            outTextBold(190, c, "WAHL DER LEKTION");
+            settextstyle(SMALL_FONT, HORIZ_DIR, 6);
+            moveto(w, 4 * c);
+            outTextBoldHere("Jede Lektion lehrt 15 Ideogramme");
+            moveto(w, 7 * c);
+            outTextBoldHere("Wählen Sie die Lektion (1 - "_cp);
+            outTextBoldHere(highest);
+            promptEnd = getx();
+            setcolor(LIGHTRED);
+            outTextBold(50, 450, "Drücken der Esc-Taste führt zurück zum Ausgangsbild"_cp);
+        });
+    }
+    // Differing pixels between a prompt screen and the expected one, except the rest of the
+    // prompt's line after the highest lesson.
+    int differsFromPrompt(const Frame& f, const char* highest) const {
+        int end = 0;
+        const Frame expected = expectedPrompt(highest, end);
+        const int lineTop = 7 * c - 2, lineBottom = 7 * c + 2 * h;
+        return differingPixels(f, expected, 0, 0, 639, lineTop - 1) +
+               differingPixels(f, expected, 0, lineTop, end - 1, lineBottom) +
+               differingPixels(f, expected, 0, lineBottom + 1, 639, 479);
     }
     // Differing pixels between f and the label of the button in row k.
     int differsInLabel(const Frame& f, int k, const char* label) const {
@@ -106,7 +133,9 @@ TEST_F(LessonMenuTest, LessonThreeStartsAtRecordThirty) {
 }
 
 TEST_F(LessonMenuTest, InputsOutsideTheRangeGiveTheToneAndTheMessage) {
-    const std::vector<std::string> inputs = {"0", "11", "a", "-3", "+", std::string(39, '9')};
+    const std::string highest = std::to_string(highestLesson());
+    const std::vector<std::string> inputs = {
+        "0", std::to_string(highestLesson() + 1), "a", "-3", "+", std::string(39, '9')};
     Frame prompt;
     std::vector<Frame> during, after;
     host.at(50).call([&] { prompt = snapshot(); });
@@ -122,7 +151,7 @@ TEST_F(LessonMenuTest, InputsOutsideTheRangeGiveTheToneAndTheMessage) {
 
     ASSERT_EQ(during.size(), inputs.size());
     ASSERT_EQ(after.size(), inputs.size());
-    const Frame message = m.expectedMessage();
+    const Frame message = m.expectedMessage(highest.c_str());
     const int y1 = m.messageY() - 2, y2 = m.messageY() + 2 * m.h;
     for (std::size_t i = 0; i < inputs.size(); ++i) {
         SCOPED_TRACE(inputs[i]);
@@ -143,12 +172,19 @@ TEST_F(LessonMenuTest, AcceptedInputsAndTheHeadingAsTyped) {
         const char* input;
         int32_t first;
     };
-    const Case cases[] = {{"03", 30}, {"3a", 30}, {"  +3", 30}, {"10", 135}, {"1", 0}, {"\t7", 90}};
+    const Case cases[] = {{"03", 30},
+                          {"3a", 30},
+                          {"  +3", 30},
+                          {"10", 135},
+                          {"1", 0},
+                          {"\t7", 90},
+                          {"", (highestLesson() - 1) * 15}};
+    const std::string highest = std::to_string(highestLesson());
     std::vector<int32_t> seen;
     std::vector<Frame> menus;
     host.at(100);
     for (const Case& c : cases) {
-        host.type(c.input).key(13).after(300).call([&] {
+        host.type(c.input[0] ? c.input : highest).key(13).after(300).call([&] {
             seen.push_back(currentRecordIndex);
             menus.push_back(snapshot());
         });
@@ -159,7 +195,7 @@ TEST_F(LessonMenuTest, AcceptedInputsAndTheHeadingAsTyped) {
 
     ASSERT_EQ(seen.size(), std::size(cases));
     for (std::size_t i = 0; i < std::size(cases); ++i)
-        EXPECT_EQ(seen[i], cases[i].first) << cases[i].input;
+        EXPECT_EQ(seen[i], cases[i].first) << (cases[i].input[0] ? cases[i].input : highest);
     EXPECT_EQ(m.differsInHeading(menus[0], "03"), 0);
     EXPECT_TRUE(tones(host).empty());
 }
@@ -341,6 +377,53 @@ TEST_F(LessonMenuTest, GuidedTracingRunsFromTheMenuAndItsScriptChangeSurvives) {
     EXPECT_EQ(numberAfter, std::to_string(lesson));
     EXPECT_EQ(m.differsInHeading(menuAfter, numberAfter.c_str()), 0);
     EXPECT_EQ(m.differsInLabel(menuAfter, 11, kToTraditional), 0);
+}
+
+// The range comes from the character file: a lesson for every 15 records, a begun one too.
+class LessonRangeTest : public ScreenTest {
+  protected:
+    void SetUp() override {
+        ScreenTest::SetUp();
+        m = MenuLayout::measure();
+    }
+    MenuLayout m;
+};
+
+TEST_F(LessonRangeTest, TheHighestLessonIsTheNumberOfLessonsInTheFile) {
+    const struct {
+        int records;
+        const char* highest;
+    } cases[] = {{150, "10"}, {900, "60"}, {151, "11"}, {14, "1"}, {15, "1"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.records) + " records");
+        TempFolder folder;
+        folder.write("TESSAVIR.DAT", characterFileBytes(std::vector<CharacterRecord>(
+                                         c.records, makeRecord("ren\\", 1, 0))));
+        folder.write("TESSAVIR.CHR", strokeFileBytes(1));
+        folder.write("TESSAVIR.SIM", strokeFileBytes(1));
+        ASSERT_TRUE(openDataFiles());
+        EXPECT_EQ(std::to_string(highestLesson()), c.highest);
+
+        ScriptedHost& h = host;
+        h.clearSpeakerLog();
+        const int n = highestLesson();
+        Frame prompt, message;
+        std::vector<int32_t> first;
+        h.after(50).call([&] { prompt = snapshot(); });
+        h.after(50).type(std::to_string(n + 1)).key(13);
+        h.after(1000).call([&] { message = snapshot(); });
+        h.after(1500).type(std::to_string(n)).key(13).after(300);
+        h.call([&] { first.push_back(currentRecordIndex); });
+        h.key(27).after(300).key(27);
+        runLessonMenu();
+        closeDataFiles();
+
+        EXPECT_EQ(m.differsFromPrompt(prompt, c.highest), 0);
+        const int y1 = m.messageY() - 2, y2 = m.messageY() + 2 * m.h;
+        EXPECT_EQ(differingPixels(message, m.expectedMessage(c.highest), 0, y1, 639, y2), 0);
+        EXPECT_EQ(scenario::tones(h), (std::vector<int>{512, 0}));
+        EXPECT_EQ(first, (std::vector<int32_t>{(n - 1) * 15}));
+    }
 }
 
 }  // namespace

@@ -88,7 +88,7 @@ std::vector<uint8_t> wholeStrokeFile(int count) {
     return bytes;
 }
 
-// The smallest data set the start-up accepts: the ten lessons the menu offers, 150 characters
+// A data set the start-up accepts: ten lessons, 150 characters
 // of 2 strokes (the simplified form of each from the simplified file's 2 strokes), and a
 // traditional stroke file long enough for the records the title and the introduction read (up
 // to record 1060).
@@ -349,14 +349,15 @@ TEST_F(StartupTest, DamagedDataFileEndsWithItsMessage) {
         {"character file cut in the middle of a record",
          [](DataSet& d) { d.characters.resize(d.characters.size() - 70); },
          "Error: Damaged file TESSAVIR.DAT"},
+        // The menu offers the lessons the file holds: any whole number of records will do.
         {"character file ending after five whole lessons",
-         [](DataSet& d) { d.characters.resize(75 * kCharacterRecordSize); },
-         "Error: Damaged file TESSAVIR.DAT"},
-        {"a lesson more than the menu offers",
+         [](DataSet& d) { d.characters.resize(75 * kCharacterRecordSize); }, nullptr},
+        {"a single record", [](DataSet& d) { d.characters.resize(kCharacterRecordSize); }, nullptr},
+        {"a lesson more, begun with two records",
          [](DataSet& d) {
-             const std::vector<uint8_t> lesson(d.characters.begin(),
-                                               d.characters.begin() + 15 * kCharacterRecordSize);
-             d.characters.insert(d.characters.end(), lesson.begin(), lesson.end());
+             const std::vector<uint8_t> two(d.characters.begin(),
+                                            d.characters.begin() + 2 * kCharacterRecordSize);
+             d.characters.insert(d.characters.end(), two.begin(), two.end());
          },
          nullptr},
         {"a byte more than whole records", [](DataSet& d) { d.characters.push_back(0); },
@@ -626,7 +627,7 @@ TEST_F(StartupTest, DataFileThatCannotBeReadSaysWhy) {
 TEST_F(StartupTest, BuiltDataSetPassesTheCheck) {
     std::filesystem::current_path(HANVELO_DATA_DIR);
     ASSERT_TRUE(openDataFiles());
-    const DataCheckResult result = checkDataFiles(fixedStrokeRuns(), lessonRecords());
+    const DataCheckResult result = checkDataFiles(fixedStrokeRuns());
     EXPECT_EQ(result.outcome, DataCheck::Whole) << result.file << ": " << result.reason;
     titleKeys = {kKeyEsc};
     EXPECT_EQ(run(), 0);
