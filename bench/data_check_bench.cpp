@@ -7,7 +7,7 @@
 
 #include "data/data_check.h"
 #include "data/datafiles.h"
-#include "platform/scripted_host.h"
+#include "platform/host/scripted_host.h"
 #include "shell/program.h"
 
 namespace {

@@ -13,8 +13,8 @@
 #include "evaluation/accept.h"
 #include "evaluation/compare.h"
 #include "input/mouse.h"
-#include "platform/graphics.h"
-#include "platform/scripted_host.h"
+#include "platform/graphics/graphics.h"
+#include "platform/host/scripted_host.h"
 
 namespace {
 

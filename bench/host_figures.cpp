@@ -21,8 +21,8 @@
 #include "input/keys.h"
 #include "input/mouse.h"
 #include "input/tones.h"
-#include "platform/graphics.h"
-#include "platform/sdl_host.h"
+#include "platform/graphics/graphics.h"
+#include "platform/sdl/sdl_host.h"
 
 namespace {
 

@@ -54,9 +54,9 @@
 #include "evaluation/capture.h"
 #include "evaluation/compare.h"
 #include "input/mouse.h"
-#include "platform/graphics.h"
-#include "platform/pointer_filter.h"
-#include "platform/sdl_host.h"
+#include "platform/graphics/graphics.h"
+#include "platform/host/pointer_filter.h"
+#include "platform/sdl/sdl_host.h"
 
 namespace {
 

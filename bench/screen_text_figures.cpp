@@ -21,8 +21,8 @@
 #include "exercises/stroke_panel.h"
 #include "info/introduction.h"
 #include "input/mouse.h"
-#include "platform/graphics.h"
-#include "platform/scripted_host.h"
+#include "platform/graphics/graphics.h"
+#include "platform/host/scripted_host.h"
 
 namespace {
 

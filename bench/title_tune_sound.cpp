@@ -16,7 +16,7 @@
 
 #include "data/state.h"
 #include "music/tunes.h"
-#include "platform/scripted_host.h"
+#include "platform/host/scripted_host.h"
 
 namespace {
 

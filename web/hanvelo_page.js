@@ -2,7 +2,7 @@
 // in index.html), lays the 640 x 480 screen out in whole-factor scales, gathers Pointer Events
 // for the program, draws the arrow pointer over the picture, plays the speaker on Web Audio,
 // saves screen prints, and shows the page that follows the program's end. The host in the
-// module (src/platform/web_host.cpp) calls the functions of HanveloPage.
+// module (src/platform/web/web_host.cpp) calls the functions of HanveloPage.
 'use strict';
 
 const HanveloPage = (() => {

@@ -5,7 +5,7 @@
 
 #include "platform/cp437.h"
 #include "platform/integrity.h"
-#include "platform/web_host.h"
+#include "platform/web/web_host.h"
 #include "shell/program.h"
 
 // clang-format off

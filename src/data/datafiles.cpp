@@ -9,8 +9,8 @@
 
 #include "data/state.h"
 #include "platform/files.h"
-#include "platform/graphics.h"
-#include "platform/host.h"
+#include "platform/graphics/graphics.h"
+#include "platform/host/host.h"
 
 CharacterRecord currentRecord = {};
 MeaningSlots meaningSlots = {};

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "platform/host.h"
+#include "platform/host/host.h"
 
 int32_t currentRecordIndex = 0;
 int32_t lessonFirstRecord = 0;

@@ -6,7 +6,7 @@
 #include "data/state.h"
 #include "input/mouse.h"
 #include "input/tones.h"
-#include "platform/graphics.h"
+#include "platform/graphics/graphics.h"
 
 namespace {
 constexpr int kCells = 64;

@@ -8,7 +8,7 @@
 #include "input/mouse.h"
 #include "input/tones.h"
 #include "platform/cp437.h"
-#include "platform/graphics.h"
+#include "platform/graphics/graphics.h"
 
 StrokeTolerances strokeTolerances(float lengthmodel, float chordmodel, bool firstStroke) {
     const double L = lengthmodel;

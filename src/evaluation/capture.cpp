@@ -4,7 +4,7 @@
 
 #include "drawing/canvas.h"
 #include "input/mouse.h"
-#include "platform/graphics.h"
+#include "platform/graphics/graphics.h"
 
 namespace {
 // Paints a cell of the trace and stores it while there is room.

@@ -5,7 +5,7 @@
 
 #include "input/mouse.h"
 #include "input/tones.h"
-#include "platform/graphics.h"
+#include "platform/graphics/graphics.h"
 #include "widgets/region.h"
 #include "widgets/text.h"
 

@@ -6,7 +6,7 @@
 #include "data/datafiles.h"
 #include "exercises/exercise_common.h"
 #include "exercises/stroke_panel.h"
-#include "platform/graphics.h"
+#include "platform/graphics/graphics.h"
 
 namespace {
 

@@ -21,7 +21,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "platform/graphics.h"
+#include "platform/graphics/graphics.h"
 #include "widgets/button.h"
 #include "widgets/text.h"
 

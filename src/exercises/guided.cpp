@@ -9,7 +9,7 @@
 #include "data/state.h"
 #include "exercises/exercise_common.h"
 #include "exercises/stroke_panel.h"
-#include "platform/graphics.h"
+#include "platform/graphics/graphics.h"
 #include "widgets/text.h"
 
 namespace {

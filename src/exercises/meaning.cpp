@@ -13,7 +13,7 @@
 #include "input/keys.h"
 #include "input/mouse.h"
 #include "input/tones.h"
-#include "platform/graphics.h"
+#include "platform/graphics/graphics.h"
 #include "widgets/region.h"
 
 namespace {

@@ -15,7 +15,7 @@
 #include "input/mouse.h"
 #include "input/tones.h"
 #include "platform/cp437.h"
-#include "platform/graphics.h"
+#include "platform/graphics/graphics.h"
 #include "widgets/text.h"
 
 namespace {

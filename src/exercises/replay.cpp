@@ -11,7 +11,7 @@
 #include "input/keys.h"
 #include "input/mouse.h"
 #include "platform/cp437.h"
-#include "platform/graphics.h"
+#include "platform/graphics/graphics.h"
 
 namespace {
 

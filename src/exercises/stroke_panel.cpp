@@ -7,7 +7,7 @@
 #include "data/state.h"
 #include "drawing/canvas.h"
 #include "input/mouse.h"
-#include "platform/graphics.h"
+#include "platform/graphics/graphics.h"
 #include "widgets/text.h"
 
 namespace {

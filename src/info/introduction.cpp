@@ -14,8 +14,8 @@
 #include "input/mouse.h"
 #include "input/tones.h"
 #include "platform/cp437.h"
-#include "platform/graphics.h"
-#include "platform/host.h"
+#include "platform/graphics/graphics.h"
+#include "platform/host/host.h"
 #include "widgets/text.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include "input/keys.h"
 
-#include "platform/host.h"
+#include "platform/host/host.h"
 
 bool keyWaiting() {
     return host().keyWaiting();

@@ -2,7 +2,7 @@
 
 #include "input/keys.h"
 #include "input/tones.h"
-#include "platform/host.h"
+#include "platform/host/host.h"
 
 namespace {
 int16_t showCounter = 0;

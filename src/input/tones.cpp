@@ -1,6 +1,6 @@
 #include "input/tones.h"
 
-#include "platform/host.h"
+#include "platform/host/host.h"
 
 void delayMs(int ms) {
     host().waitMs(ms);

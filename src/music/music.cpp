@@ -11,7 +11,7 @@
 
 #include "input/keys.h"
 #include "input/tones.h"
-#include "platform/host.h"
+#include "platform/host/host.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "input/mouse.h"
 #include "input/tones.h"
 #include "platform/cp437.h"
-#include "platform/graphics.h"
+#include "platform/graphics/graphics.h"
 #include "shell/menu_actions.h"
 #include "widgets/button.h"
 #include "widgets/slider.h"

@@ -1,6 +1,6 @@
 // Program entry: the command line, then the real window host, start-up, main loop and shutdown.
 #include "platform/integrity.h"
-#include "platform/sdl_host.h"
+#include "platform/sdl/sdl_host.h"
 #include "shell/command_line.h"
 #include "shell/program.h"
 #include "shell/window_icon.h"

@@ -8,8 +8,8 @@
 #include "data/state.h"
 #include "info/introduction.h"
 #include "input/mouse.h"
-#include "platform/graphics.h"
-#include "platform/host.h"
+#include "platform/graphics/graphics.h"
+#include "platform/host/host.h"
 #include "platform/integrity.h"
 #include "shell/title.h"
 

@@ -12,7 +12,7 @@
 #include "input/tones.h"
 #include "music/tunes.h"
 #include "platform/cp437.h"
-#include "platform/graphics.h"
+#include "platform/graphics/graphics.h"
 #include "widgets/text.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "input/mouse.h"
-#include "platform/graphics.h"
+#include "platform/graphics/graphics.h"
 
 Button::Button(const char* text) {
     std::size_t n = 0;

@@ -1,7 +1,7 @@
 #include "widgets/region.h"
 
 #include "input/mouse.h"
-#include "platform/graphics.h"
+#include "platform/graphics/graphics.h"
 
 ScreenRegion::ScreenRegion(int16_t x1_, int16_t y1_, int16_t x2_, int16_t y2_)
     : x1(x1_), y1(y1_), x2(x2_), y2(y2_), saveSize(imagesize(x1_, y1_, x2_, y2_)) {

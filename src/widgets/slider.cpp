@@ -2,7 +2,7 @@
 
 #include "data/state.h"
 #include "input/mouse.h"
-#include "platform/graphics.h"
+#include "platform/graphics/graphics.h"
 
 SensitivitySlider::SensitivitySlider(const char* text, int startValue)
     : ScreenRegion(0, 0, 600, 20) {

@@ -2,7 +2,7 @@
 
 #include "input/keys.h"
 #include "input/mouse.h"
-#include "platform/graphics.h"
+#include "platform/graphics/graphics.h"
 
 void drawText(int x, int y, const char* text, const TextStyle& style) {
     settextstyle(style.font, HORIZ_DIR, style.size);

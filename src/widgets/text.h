@@ -2,7 +2,7 @@
 // typed straight onto the graphics screen at the current position. Texts are code page 437.
 #pragma once
 
-#include "platform/graphics.h"
+#include "platform/graphics/graphics.h"
 
 // The font, size and stroke of a text: plain outtextxy or outTextBold.
 struct TextStyle {

@@ -4,7 +4,7 @@
 #include <set>
 
 #include "data/state.h"
-#include "platform/scripted_host.h"
+#include "platform/host/scripted_host.h"
 
 TEST(RandomGenerator, RandomBelowStaysInRangeAndReachesBothEnds) {
     seedRandomWith(12345);

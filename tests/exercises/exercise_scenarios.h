@@ -11,7 +11,7 @@
 #include "data/datafiles.h"
 #include "data/records.h"
 #include "exercises/stroke_panel.h"
-#include "platform/graphics.h"
+#include "platform/graphics/graphics.h"
 #include "support/scenario.h"
 #include "support/temp_data.h"
 #include "widgets/text.h"

@@ -10,7 +10,7 @@
 #include "data/datafiles.h"
 #include "data/state.h"
 #include "platform/cp437.h"
-#include "platform/graphics.h"
+#include "platform/graphics/graphics.h"
 #include "support/fixtures.h"
 #include "support/scenario.h"
 #include "widgets/text.h"

@@ -14,7 +14,7 @@
 #include "data/state.h"
 #include "exercises/meaning.h"
 #include "exercises/stroke_panel.h"
-#include "platform/graphics.h"
+#include "platform/graphics/graphics.h"
 #include "support/fixtures.h"
 #include "support/scenario.h"
 

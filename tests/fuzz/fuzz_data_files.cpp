@@ -17,7 +17,7 @@
 #include "data/records.h"
 #include "data/state.h"
 #include "fuzz_support.h"
-#include "platform/scripted_host.h"
+#include "platform/host/scripted_host.h"
 
 namespace {
 using Bytes = std::span<const uint8_t>;

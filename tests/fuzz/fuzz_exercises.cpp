@@ -38,9 +38,9 @@
 #include "exercises/replay.h"
 #include "fuzz_support.h"
 #include "input/mouse.h"
-#include "platform/graphics.h"
+#include "platform/graphics/graphics.h"
+#include "platform/host/scripted_host.h"
 #include "platform/integrity.h"
-#include "platform/scripted_host.h"
 #include "shell/program.h"
 
 namespace {

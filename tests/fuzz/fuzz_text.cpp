@@ -14,9 +14,9 @@
 #include "fuzz_support.h"
 #include "input/keys.h"
 #include "platform/cp437.h"
-#include "platform/graphics.h"
-#include "platform/scripted_host.h"
-#include "platform/sdl_detail.h"
+#include "platform/graphics/graphics.h"
+#include "platform/host/scripted_host.h"
+#include "platform/sdl/sdl_detail.h"
 #include "widgets/text.h"
 
 namespace {

@@ -14,8 +14,8 @@
 #include "data/datafiles.h"
 #include "data/records.h"
 #include "data/state.h"
+#include "platform/host/scripted_host.h"
 #include "platform/integrity.h"
-#include "platform/scripted_host.h"
 
 namespace {
 using Bytes = std::vector<uint8_t>;

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "info/pages_support.h"
-#include "platform/graphics.h"
+#include "platform/graphics/graphics.h"
 
 using namespace pages_test;
 

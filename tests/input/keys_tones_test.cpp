@@ -5,7 +5,7 @@
 
 #include "input/keys.h"
 #include "input/tones.h"
-#include "platform/scripted_host.h"
+#include "platform/host/scripted_host.h"
 
 namespace {
 class KeysTonesTest : public ::testing::Test {

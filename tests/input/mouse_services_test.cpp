@@ -4,7 +4,7 @@
 
 #include "input/keys.h"
 #include "input/mouse.h"
-#include "platform/scripted_host.h"
+#include "platform/host/scripted_host.h"
 
 namespace {
 // Counts the driver's show and hide calls.

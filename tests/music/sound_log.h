@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "data/state.h"
-#include "platform/scripted_host.h"
+#include "platform/host/scripted_host.h"
 
 struct Stretch {
     int hz;     // 0 = silence

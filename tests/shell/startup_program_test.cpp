@@ -8,8 +8,8 @@
 
 #include "data/state.h"
 #include "input/mouse.h"
-#include "platform/graphics.h"
-#include "platform/scripted_host.h"
+#include "platform/graphics/graphics.h"
+#include "platform/host/scripted_host.h"
 #include "shell/program.h"
 #include "support/sealed_program.h"
 #include "support/temp_data.h"

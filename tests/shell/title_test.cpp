@@ -7,7 +7,7 @@
 
 #include "data/datafiles.h"
 #include "data/state.h"
-#include "platform/graphics.h"
+#include "platform/graphics/graphics.h"
 #include "support/fixtures.h"
 
 namespace {

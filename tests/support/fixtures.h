@@ -8,8 +8,8 @@
 #include "data/datafiles.h"
 #include "data/state.h"
 #include "input/mouse.h"
-#include "platform/graphics.h"
-#include "platform/scripted_host.h"
+#include "platform/graphics/graphics.h"
+#include "platform/host/scripted_host.h"
 
 class ScreenTest : public ::testing::Test {
   protected:

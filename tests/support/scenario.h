@@ -14,8 +14,8 @@
 #include "data/datafiles.h"
 #include "data/records.h"
 #include "drawing/stroke_path.h"
-#include "platform/graphics.h"
-#include "platform/scripted_host.h"
+#include "platform/graphics/graphics.h"
+#include "platform/host/scripted_host.h"
 #include "support/screen.h"
 #include "support/temp_data.h"
 

@@ -7,7 +7,7 @@
 #include <functional>
 #include <vector>
 
-#include "platform/graphics.h"
+#include "platform/graphics/graphics.h"
 
 using Frame = std::vector<uint8_t>;
 

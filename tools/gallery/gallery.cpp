@@ -13,7 +13,7 @@
 #include "data/datafiles.h"
 #include "data/state.h"
 #include "input/mouse.h"
-#include "platform/graphics.h"
+#include "platform/graphics/graphics.h"
 
 namespace {
 struct Entry {

@@ -6,7 +6,7 @@
 // moment (usually from host.call(...)), and ends the screen.
 #pragma once
 
-#include "platform/scripted_host.h"
+#include "platform/host/scripted_host.h"
 
 using GalleryRenderer = void (*)(ScriptedHost& host);
 

@@ -10,7 +10,7 @@
 #include "gallery.h"
 #include "hanvelo_version.h"
 #include "platform/cp437.h"
-#include "platform/graphics.h"
+#include "platform/graphics/graphics.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "drawing/stroke_path.h"
 #include "exercises/guided.h"
 #include "gallery.h"
-#include "platform/graphics.h"
+#include "platform/graphics/graphics.h"
 #include "shell/lesson_menu.h"
 
 namespace {

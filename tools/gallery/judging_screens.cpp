@@ -12,7 +12,7 @@
 #include "gallery.h"
 #include "input/mouse.h"
 #include "platform/cp437.h"
-#include "platform/graphics.h"
+#include "platform/graphics/graphics.h"
 #include "widgets/button.h"
 #include "widgets/slider.h"
 #include "widgets/text.h"

@@ -79,7 +79,7 @@ MUTATIONS = [
 
 # Changes that leave the program's behaviour as it is, so no test can notice them.
 SELF_CHECK = [
-    ("src/platform/pointer_filter.cpp",
+    ("src/platform/host/pointer_filter.cpp",
      "std::hypot(dx, dy)", "std::hypot(dy, dx)", 1,
      "self-check: the pointer's distance with its arguments swapped (the same number)"),
 ]

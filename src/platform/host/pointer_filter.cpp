@@ -1,0 +1,33 @@
+#include "platform/host/pointer_filter.h"
+
+#include <cmath>
+
+namespace pointer_filter {
+
+void PointerFilter::place(Point p) {
+    raw_ = p;
+    shown_ = p;
+}
+
+void PointerFilter::move(Point raw) {
+    raw_ = raw;
+    const double dx = raw.x - shown_.x, dy = raw.y - shown_.y;
+    const double distance = std::hypot(dx, dy);
+    switch (settings_.mode) {
+        case Mode::Raw:
+            shown_ = raw;
+            break;
+        case Mode::Hysteresis:
+            if (distance >= settings_.radius) shown_ = raw;
+            break;
+        case Mode::Leash:
+            if (distance > settings_.radius) {
+                const double pull = (distance - settings_.radius) / distance;
+                shown_.x += dx * pull;
+                shown_.y += dy * pull;
+            }
+            break;
+    }
+}
+
+}  // namespace pointer_filter

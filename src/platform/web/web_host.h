@@ -1,0 +1,63 @@
+// The browser host: the program in a web page. The frame buffer goes into the page's canvas
+// (only the rows that changed; the page scales it by whole factors, crisp), the arrow pointer
+// is drawn over it while the program shows it, Pointer Events of mouse, pen and touch drive the
+// mouse driver absolutely (a pen or finger in contact is the left button), key events become
+// the DOS key stream, the speaker is a square wave on Web Audio with every tone change placed on
+// the audio clock, and clock and waits follow performance.now(). Waits, polls and key reads
+// yield to the browser (the module is built with ASYNCIFY), and polls that find nothing new
+// sleep, so an idle page does not keep a core busy.
+//
+// PrintScreen or Ctrl+P (and the page's print button on touch devices) download the current
+// screen as a PNG at 4x. Start-up messages are shown on the page that follows the program's end.
+//
+// Built only by the browser build (emscripten); the page script web/hanvelo_page.js provides
+// the JavaScript side it calls.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "platform/host/host.h"
+
+class WebHost : public Host {
+  public:
+    WebHost();
+    ~WebHost() override;
+    WebHost(const WebHost&) = delete;
+    WebHost& operator=(const WebHost&) = delete;
+
+    uint64_t nowMs() override;
+    void waitMs(int ms) override;
+    uint32_t biosTicks() override;
+    int64_t timeOfDaySeconds() override;
+
+    bool keyWaiting() override;
+    int readKeyByte() override;
+
+    int mouseReset(int& buttons) override;
+    void mousePointerOn() override;
+    void mousePointerOff() override;
+    void mouseQuery(int& buttons, int& x, int& y) override;
+    void mouseMoveTo(int x, int y) override;
+    void mouseRatio(int horizontal, int vertical) override;
+
+    void toneOn(int hz) override;
+    void toneOff() override;
+
+    bool openDisplay(std::string& reason) override;
+    void closeDisplay() override;
+
+    void consoleWrite(std::string_view text) override;
+    void consoleWaitKey() override;
+
+    // The text written to the console since the start (code page 437), for the page that
+    // follows the program's end.
+    const std::string& consoleText() const;
+
+    struct Impl;
+
+  private:
+    std::unique_ptr<Impl> impl_;
+};

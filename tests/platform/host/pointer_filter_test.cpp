@@ -1,0 +1,201 @@
+// Pointer conditioning on sample sequences as a mouse or pen reports them at 1000 Hz: a line
+// with sensor noise stays a line that never steps back, a corner stays a corner, a hand's
+// tremor does not move the position read, and the position read trails a moving hand by less
+// than the radius (1.5 px) and is exact when the button goes up.
+#include "platform/host/pointer_filter.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <random>
+#include <vector>
+
+using pointer_filter::Mode;
+using pointer_filter::Point;
+using pointer_filter::PointerFilter;
+
+namespace {
+
+constexpr double kPi = 3.14159265358979;
+
+double distance(Point a, Point b) {
+    return std::hypot(a.x - b.x, a.y - b.y);
+}
+
+// Reports along a polyline at speedPx pixels a second, 1000 a second, each with up to noisePx
+// of sensor noise in either axis.
+std::vector<Point> reports(const std::vector<Point>& corners, double speedPx, double noisePx,
+                           unsigned seed = 1) {
+    std::mt19937 rng(seed);
+    std::uniform_real_distribution<double> noise(-noisePx, noisePx);
+    std::vector<Point> out;
+    const double step = speedPx / 1000.0;
+    for (std::size_t i = 1; i < corners.size(); ++i) {
+        const Point a = corners[i - 1], b = corners[i];
+        const double len = distance(a, b);
+        for (double s = 0; s < len; s += step)
+            out.push_back({a.x + (b.x - a.x) * s / len + noise(rng),
+                           a.y + (b.y - a.y) * s / len + noise(rng)});
+    }
+    out.push_back(corners.back());
+    return out;
+}
+
+// Presses at the first report, moves through the rest, releases at the last; the positions
+// read after each report, the release included.
+std::vector<Point> stroke(PointerFilter& f, const std::vector<Point>& raw) {
+    std::vector<Point> read;
+    f.press(raw.front());
+    read.push_back(f.position());
+    for (std::size_t i = 1; i < raw.size(); ++i) {
+        f.move(raw[i]);
+        read.push_back(f.position());
+    }
+    f.release(raw.back());
+    read.push_back(f.position());
+    return read;
+}
+
+TEST(PointerFilter, NoisyLineStaysStraightAndNeverStepsBack) {
+    // A horizontal line at 150 px/s with 0.5 px of noise: raw reports step back along the line
+    // again and again; the position read must not.
+    const std::vector<Point> raw = reports({{100, 200}, {160, 200}}, 150, 0.5);
+    int rawBacksteps = 0;
+    for (std::size_t i = 1; i < raw.size(); ++i) rawBacksteps += raw[i].x < raw[i - 1].x;
+    ASSERT_GT(rawBacksteps, 20);
+
+    PointerFilter f;
+    const std::vector<Point> read = stroke(f, raw);
+    for (std::size_t i = 1; i + 1 < read.size(); ++i) {  // the release is the raw end
+        EXPECT_GE(read[i].x, read[i - 1].x) << "report " << i;
+        EXPECT_LE(std::fabs(read[i].y - 200), 0.5) << "report " << i;
+    }
+    EXPECT_NEAR(read.back().x, 160, 1e-9);
+}
+
+TEST(PointerFilter, CornerStaysACorner) {
+    // Right 40 px, then down 40 px: the position read reaches within the radius of the corner
+    // and leaves it downwards.
+    const Point corner{140, 100};
+    const std::vector<Point> raw = reports({{100, 100}, corner, {140, 140}}, 150, 0.3);
+    PointerFilter f;
+    const std::vector<Point> read = stroke(f, raw);
+    double closest = 1e9;
+    for (const Point& p : read) closest = std::min(closest, distance(p, corner));
+    EXPECT_LE(closest, f.settings().radius + 0.3);
+    // Every position read lies near one of the two legs, never cutting across.
+    for (const Point& p : read) {
+        const double offFirst = p.x <= corner.x ? std::fabs(p.y - 100) : 1e9;
+        const double offSecond = std::fabs(p.x - corner.x);
+        EXPECT_LE(std::min(offFirst, offSecond), f.settings().radius + 0.3) << p.x << ", " << p.y;
+    }
+    // 20 px after the corner the movement is straight down.
+    const Point late = read[read.size() - 50], later = read[read.size() - 10];
+    EXPECT_GT(later.y - late.y, 5);
+    EXPECT_LT(std::fabs(later.x - late.x), 0.7);
+}
+
+TEST(PointerFilter, TremorDoesNotReachThePositionRead) {
+    // A hand with a tremor of 0.7 px at 8 Hz across and 0.7 px at 6 Hz along its way, for a
+    // second, once held still and once creeping on at 10 px/s: the raw position swings back
+    // and forth across pixel and cell borders dozens of times. Held still, the position read
+    // must not move at all; creeping, it must never step back. A hysteresis that jumps to the
+    // raw position follows every swing when its radius is smaller than the swing.
+    struct Case {
+        Mode mode;
+        double radius;
+        double speedPx;
+        bool removed;
+    };
+    const Case cases[] = {
+        {Mode::Hysteresis, 1.5, 0, true},   {Mode::Hysteresis, 1.5, 10, true},
+        {Mode::Hysteresis, 0.75, 0, false}, {Mode::Hysteresis, 0.75, 10, false},
+        {Mode::Leash, 1.0, 0, true},        {Mode::Raw, 0, 10, false},
+    };
+    for (const Case& c : cases) {
+        PointerFilter f({c.mode, c.radius});
+        const Point start{300.5, 200.5};
+        f.press(start);
+        double furthest = 0;
+        int backsteps = 0;
+        for (int ms = 1; ms <= 1000; ++ms) {
+            const double t = ms / 1000.0;
+            const double before = f.position().x;
+            f.move({start.x + c.speedPx * t + 0.7 * std::sin(2 * kPi * 6 * t),
+                    start.y + 0.7 * std::sin(2 * kPi * 8 * t + 1)});
+            furthest = std::max(furthest, distance(f.position(), start));
+            backsteps += f.position().x < before;
+        }
+        const char* what = c.speedPx == 0 ? "held still" : "creeping";
+        if (!c.removed) {
+            EXPECT_GT(backsteps + furthest, 2) << what << ", radius " << c.radius;
+        } else if (c.speedPx == 0) {
+            EXPECT_EQ(furthest, 0.0) << what << ", radius " << c.radius;
+        } else {
+            EXPECT_EQ(backsteps, 0) << what << ", radius " << c.radius;
+        }
+    }
+}
+
+TEST(PointerFilter, TrailsByLessThanTheRadiusAndEndsExactly) {
+    // A slow and a fast sweep: while moving, the position read trails the raw one by less than
+    // the radius, and by nearly the radius just before it catches up (a report's step less);
+    // after the release it is the raw release position, to the bit.
+    for (const double speed : {60.0, 600.0}) {
+        for (const double radius : {0.5, 1.5, 3.0}) {
+            PointerFilter f({Mode::Hysteresis, radius});
+            const std::vector<Point> raw = reports({{10, 10}, {200, 90}}, speed, 0.0);
+            f.press(raw.front());
+            double worst = 0;
+            for (std::size_t i = 1; i < raw.size(); ++i) {
+                f.move(raw[i]);
+                worst = std::max(worst, distance(f.position(), raw[i]));
+            }
+            EXPECT_LT(worst, radius) << speed << " px/s, radius " << radius;
+            EXPECT_GE(worst, radius - speed / 1000) << speed << " px/s, radius " << radius;
+            const Point end{200.25, 90.75};
+            f.release(end);
+            EXPECT_EQ(f.position().x, end.x);
+            EXPECT_EQ(f.position().y, end.y);
+        }
+    }
+}
+
+TEST(PointerFilter, AMoveOfExactlyTheRadiusArrives) {
+    // In a window scaled by 2 a pixel is half a logical pixel, so a move of 3 window pixels is
+    // exactly the radius of 1.5 and must reach the program; 2 window pixels must not, in
+    // either axis and either direction.
+    struct Case {
+        double windowDx, windowDy;
+        bool arrives;
+    };
+    const Case cases[] = {{3, 0, true},  {-3, 0, true},  {0, 3, true},  {0, -3, true},
+                          {2, 0, false}, {0, -2, false}, {2, 2, false}, {3, 3, true}};
+    for (const Case& c : cases) {
+        PointerFilter f;
+        const Point start{(200 + 0.5) / 2, (100 + 0.5) / 2};  // the middle of window pixel 200, 100
+        f.place(start);
+        const Point to{start.x + c.windowDx / 2, start.y + c.windowDy / 2};
+        f.move(to);
+        const Point expected = c.arrives ? to : start;
+        EXPECT_EQ(f.position().x, expected.x) << c.windowDx << ", " << c.windowDy;
+        EXPECT_EQ(f.position().y, expected.y) << c.windowDx << ", " << c.windowDy;
+    }
+}
+
+TEST(PointerFilter, PlaceAndPressTakeThePositionAsItIs) {
+    // The program moving the pointer, and a pen put down elsewhere, leave no trail to catch up.
+    PointerFilter f;
+    f.place({10, 10});
+    f.move({11.2, 10});
+    EXPECT_EQ(f.position().x, 10);
+    f.place({400, 300});
+    EXPECT_EQ(f.position().x, 400);
+    EXPECT_EQ(f.position().y, 300);
+    EXPECT_EQ(f.raw().x, 400);
+    f.press({50.5, 60.5});
+    EXPECT_EQ(f.position().x, 50.5);
+    EXPECT_EQ(f.position().y, 60.5);
+}
+
+}  // namespace
