@@ -4,36 +4,44 @@
 // the program's stroke capture and judged by its comparison and acceptance, as in the
 // exercises. Run under Xvfb (pointer_hand.sh): the host needs a window in relative mode.
 //
-//   bench_pointer_hand [FILTER] [--touch] [--records N] [--rates 125,500,1000]
-//   FILTER: raw | hysteresis:R | leash:R (in the host, R in logical pixels; default
-//           hysteresis:1.5, what the host uses)
+//   bench_pointer_hand [FILTER] [--touch] [--records N] [--every K] [--rates 125,500,1000]
+//   FILTER: raw | hysteresis:R | leash:R (in the host, R in logical pixels;
+//           default: what the host uses)
 //           oneeuro:MINCUTOFF:BETA (1 euro filter on the reports before the host, host raw)
 //           frame (host raw, the program reading the pointer once a 60 Hz frame)
 //   --touch: a finger on a touch screen instead of the mouse, its positions as the screen
 //            reports them (fractions of the window), in a window at twice the picture's size
+//   --every K: only every K-th character record (a quicker look)
 //
 // The hand model, in screen pixels (a cell of the writing square is 2 pixels):
 // - The stroke's median (its model path through the centres of its cells) is swept with a
 //   minimum-jerk profile between corners (turns of 40 degrees or more), each part taking
 //   0.1 s plus its length at a speed of 100 ... 200 px/s; the hand rests 40 ... 120 ms at each
 //   corner, 30 ... 80 ms after the press and before the release.
-// - Trembling hand: the whole stroke turned by up to 5 degrees, scaled by 0.9 ... 1.1 about its
-//   centre and moved by an offset of sigma 1 cell in each axis; it starts up to 1 cell late
-//   along the path and runs up to 1.5 cells past its end; a slow drift of 0.25 ... 1 cell at
-//   1 ... 2.5 Hz and a tremor of 0.1 ... 0.5 cell at 6 ... 10 Hz, each a swing along a
-//   direction of its own, with a phase of its own. Clean hand: the sweep alone.
+// - The hand places the stroke imprecisely: turned by up to 5 degrees, scaled by 0.9 ... 1.1
+//   about its centre and moved by an offset of sigma 1 cell in each axis; it starts up to 1
+//   cell late along the path and runs up to 1.5 cells past its end.
+// - Every attempt is drawn twice by the same hand: steady, and trembling: a slow drift of
+//   0.25 ... 1 cell at 1 ... 2.5 Hz and a tremor of 0.1 ... 0.5 cell at 6 ... 10 Hz, each a
+//   swing along a direction of its own, with a phase of its own, added to the steady sweep.
 // - The mouse reports at 125, 500 or 1000 Hz, the hand's position counted in whole mickeys
 //   (one a pixel at the default speed); a report with no motion is not sent.
-// - Wrong strokes, with the trembling hand and once more with the clean one: the due stroke
-// reversed; the next stroke, the
-//   previous stroke, the same-numbered stroke of the character before, in place of the due
-//   one; the due stroke mirrored left to right about its centre; the due stroke with an extra
-//   fold at its end (4 ... 8 cells back at a turn of 90 ... 150 degrees).
-// Every attempt's hand is drawn from a seed made of the stroke and the attempt, so every filter
-// meets the same hands. Lag: the mean distance between the position read and the hand's true
-// position over all reports of right strokes, and the distance between the last captured
-// position and the true position at the release; "release exact" counts releases after which
-// the program reads the raw position.
+// - What the hand draws, against the stroke due: the due stroke (right); reversed; the next
+//   and the previous stroke of the character; the due stroke mirrored left to right about its
+//   centre, where the mirror image differs from the stroke; the same-numbered stroke of the
+//   character before, moved so that both strokes' boxes share their centre, where it differs
+//   from the due one; the first half of the due stroke; a stroke with a corner drawn straight
+//   from its start to its end; a stroke with two corners or more with one of them left out
+//   (where the result differs); the due stroke with an extra fold at its end (4 ... 8 cells back
+//   at a turn of 90 ... 150 degrees). Two paths differ when, each cut into 32 equal steps,
+//   their points lie 2 cells apart or more on average.
+// Every attempt's hand is drawn from a seed made of the stroke, the category and the rate, so
+// every filter meets the same hands. Each steady attempt is sent a second time with the host's
+// positions raw: the share of steady verdicts that the filter leaves as they are. The release
+// cell: the share of traces whose last cell is the cell of the hand's last position (traces
+// that end inside the writing square). Lag: the mean distance between the position read and
+// the hand's true position over all reports of right strokes (trembling), and between the last
+// captured position and the true position at the release.
 #include <unistd.h>
 
 #include <algorithm>
@@ -42,6 +50,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <random>
 #include <string>
 #include <vector>
@@ -81,7 +90,6 @@ double dist(P a, P b) {
 // --- The hand -------------------------------------------------------------------------------
 
 struct Hand {
-    bool trembling = false;
     double rotate = 0, scale = 1, offX = 0, offY = 0;
     double lateStart = 0, overshoot = 0;
     double speed = 150;
@@ -91,16 +99,14 @@ struct Hand {
     double tremA = 0, tremF = 0, tremPh = 0, tremDir = 0;
 };
 
-Hand drawHand(std::mt19937& rng, bool trembling) {
+Hand drawHand(std::mt19937& rng) {
     auto u = [&](double a, double b) { return std::uniform_real_distribution<double>(a, b)(rng); };
     std::normal_distribution<double> offset(0, kCell);
     Hand h;
-    h.trembling = trembling;
     h.speed = u(100, 200);
     h.restStart = u(0.03, 0.08);
     h.restEnd = u(0.03, 0.08);
     for (int i = 0; i < 40; ++i) h.cornerRest.push_back(u(0.04, 0.12));
-    if (!trembling) return h;
     h.rotate = u(-5, 5) * kPi / 180;
     h.scale = u(0.9, 1.1);
     h.offX = offset(rng);
@@ -120,7 +126,7 @@ Hand drawHand(std::mt19937& rng, bool trembling) {
 
 // The path as the hand means to draw it: turned, scaled, moved, started late, overshot.
 std::vector<P> intendedPath(std::vector<P> path, const Hand& h) {
-    if (!h.trembling || path.empty()) return path;
+    if (path.empty()) return path;
     P c{0, 0};
     for (const P& p : path) c = {c.x + p.x, c.y + p.y};
     c = {c.x / path.size(), c.y / path.size()};
@@ -180,8 +186,9 @@ P along(const std::vector<P>& path, std::size_t from, std::size_t to, double s) 
 }
 
 // The hand's true position over time, reported at rate Hz; the first sample is the press, the
-// last the release.
-std::vector<Sample> sweep(const std::vector<P>& modelPath, const Hand& h, double rate) {
+// last the release. The steady hand is the same hand without its drift and tremor.
+std::vector<Sample> sweep(const std::vector<P>& modelPath, const Hand& h, double rate,
+                          bool trembling) {
     const std::vector<P> path = intendedPath(modelPath, h);
     const std::vector<std::size_t> c = corners(path);
     // The timeline: rests and sweeps.
@@ -219,7 +226,7 @@ std::vector<Sample> sweep(const std::vector<P>& modelPath, const Hand& h, double
             }
             break;
         }
-        if (h.trembling) {
+        if (trembling) {
             const double drift = h.driftA * std::sin(2 * kPi * h.driftF * time + h.driftPh);
             const double tremor = h.tremA * std::sin(2 * kPi * h.tremF * time + h.tremPh);
             p.x += drift * std::cos(h.driftDir) + tremor * std::cos(h.tremDir);
@@ -273,8 +280,9 @@ struct Options {
     bool perFrame = false;
     bool touch = false;
     int records = -1;
+    int every = 1;
     std::vector<double> rates{125, 500, 1000};
-    std::string name = "hysteresis:1.5";
+    std::string name = "host default";
 };
 
 Options options;
@@ -284,21 +292,60 @@ struct Lag {
     double sum = 0;
     long count = 0;
     double releaseSum = 0, releaseMax = 0;
-    long releases = 0, exact = 0;
+    long releases = 0;
 };
 
 struct Outcome {
     bool accepted = false;
     uint16_t failMask = 0;
+    int cells = 0;
+    bool releaseInside = false;  // the hand let go inside the writing square
+    bool endsAtRelease = false;  // and the trace's last cell is the cell where it let go
 };
 
-Outcome judged() {
+// Judges the trace on the canvas, after noting where it ends against the release pixel.
+Outcome judged(int releaseX, int releaseY) {
     Outcome o;
+    const Trace& trace = canvas.trace();
+    o.cells = trace.size();
+    if (releaseX >= canvas.x1 && releaseX <= canvas.x2 - 1 && releaseY >= canvas.y1 &&
+        releaseY <= canvas.y2 - 1 && !trace.empty() && !trace.full()) {
+        o.releaseInside = true;
+        const TraceCell end = trace.point(trace.size() - 1);
+        o.endsAtRelease = end.x == (releaseX - canvas.x1) / canvas.cellSize &&
+                          end.y == (releaseY - canvas.y1) / canvas.cellSize;
+    }
     StrokeMetrics metrics;
     uint16_t failMask = 0;
     if (compareStroke(canvas, metrics)) o.accepted = acceptStroke(canvas, metrics, failMask);
     o.failMask = failMask;
     return o;
+}
+
+// After the button went up, the program's capture loop runs on while it still reads the
+// button held.
+void captureToRelease() {
+    do {
+        captureTracePoint(canvas);
+    } while (mouseAnyDown());
+}
+
+void noteLag(Lag* lag, const P& truth) {
+    if (lag == nullptr) return;
+    int16_t rx = 0, ry = 0;
+    mouseGetPosition(rx, ry);
+    lag->sum += dist({rx + 0.5, ry + 0.5}, truth);
+    ++lag->count;
+}
+
+void noteReleaseLag(Lag* lag, const P& truth) {
+    if (lag == nullptr) return;
+    int16_t rx = 0, ry = 0;
+    mouseGetPosition(rx, ry);
+    const double d = dist({rx + 0.5, ry + 0.5}, truth);
+    lag->releaseSum += d;
+    lag->releaseMax = std::max(lag->releaseMax, d);
+    ++lag->releases;
 }
 
 // The same with a finger: the screen reports the position as a fraction of the window, so
@@ -313,7 +360,6 @@ Outcome touchAttempt(const std::vector<Sample>& samples, const std::vector<Sampl
     at(Touch::Down, samples[0].p);
     captureTracePoint(canvas);
     double nextFrame = 1.0 / 60;
-    int16_t rx = 0, ry = 0;
     for (std::size_t i = 1; i < samples.size(); ++i) {
         at(Touch::Move, samples[i].p);
         if (options.perFrame) {
@@ -321,28 +367,15 @@ Outcome touchAttempt(const std::vector<Sample>& samples, const std::vector<Sampl
             while (nextFrame <= samples[i].t) nextFrame += 1.0 / 60;
         }
         captureTracePoint(canvas);
-        if (lag != nullptr) {
-            mouseGetPosition(rx, ry);
-            lag->sum += dist({rx + 0.5, ry + 0.5}, truth[i].p);
-            ++lag->count;
-        }
+        noteLag(lag, truth[i].p);
     }
     captureTracePoint(canvas);
-    mouseGetPosition(rx, ry);
-    const P lastRead{rx + 0.5, ry + 0.5};
+    noteReleaseLag(lag, truth.back().p);
     at(Touch::Up, samples.back().p);
-    captureTracePoint(canvas);
-    mouseGetPosition(rx, ry);
-    if (lag != nullptr) {
-        const double d = dist(lastRead, truth.back().p);
-        lag->releaseSum += d;
-        lag->releaseMax = std::max(lag->releaseMax, d);
-        ++lag->releases;
-        // The finger's last position, as the host maps it from the window's pixels.
-        const P end = samples.back().p;
-        if (rx == std::floor(end.x) && ry == std::floor(end.y)) ++lag->exact;
-    }
-    return judged();
+    captureToRelease();
+    // The finger's last position, as the host maps it from the window's pixels.
+    const P end = samples.back().p;
+    return judged(static_cast<int>(std::floor(end.x)), static_cast<int>(std::floor(end.y)));
 }
 
 // Sends one attempt through the host and judges it against the stroke due on the canvas.
@@ -357,7 +390,6 @@ Outcome attempt(std::vector<Sample> samples, Lag* lag) {
     captureTracePoint(canvas);
     double nextFrame = 1.0 / 60;
     bool pending = false;
-    int16_t rx = 0, ry = 0;
     for (std::size_t i = 1; i < samples.size(); ++i) {
         const int nx = pixel(samples[i].p.x), ny = pixel(samples[i].p.y);
         if (nx != cx || ny != cy) {
@@ -373,43 +405,33 @@ Outcome attempt(std::vector<Sample> samples, Lag* lag) {
         }
         pending = false;
         captureTracePoint(canvas);
-        if (lag != nullptr) {
-            mouseGetPosition(rx, ry);
-            lag->sum += dist({rx + 0.5, ry + 0.5}, truth[i].p);
-            ++lag->count;
-        }
+        noteLag(lag, truth[i].p);
     }
     if (pending) captureTracePoint(canvas);
-    mouseGetPosition(rx, ry);
-    const P lastRead{rx + 0.5, ry + 0.5};
+    noteReleaseLag(lag, truth.back().p);
     SdlProbe::pressLeftButton(false);
-    captureTracePoint(canvas);
-    mouseGetPosition(rx, ry);
-    if (lag != nullptr) {
-        const double d = dist(lastRead, truth.back().p);
-        lag->releaseSum += d;
-        lag->releaseMax = std::max(lag->releaseMax, d);
-        ++lag->releases;
-        if (rx == cx && ry == cy) ++lag->exact;
-    }
-    return judged();
+    captureToRelease();
+    return judged(cx, cy);
 }
 
-struct Tally {
-    long tried = 0, accepted = 0;
-    long failed[5] = {};  // rejections failing position, length, direction, shape, corners
-    void add(const Outcome& o) {
-        ++tried;
-        accepted += o.accepted;
-        for (int b = 0; b < 5; ++b) failed[b] += (o.failMask >> b) & 1;
-    }
-    double percent() const { return tried == 0 ? 0 : 100.0 * accepted / tried; }
-};
+// --- What the hand draws ----------------------------------------------------------------------
 
-enum Kind { Clean, Trembling, Reversed, Next, Previous, Mirrored, OtherCharacter, Fold, kKinds };
-const char* const kKindNames[kKinds] = {"right, clean",    "right, trembling", "reversed",
-                                        "next stroke",     "previous stroke",  "mirrored",
-                                        "other character", "extra fold"};
+enum Kind {
+    Right,
+    Reversed,
+    Next,
+    Previous,
+    Mirrored,
+    OtherCharacter,
+    HalfLength,
+    StraightCorner,
+    CornerMissing,
+    Fold,
+    kKinds
+};
+const char* const kKindNames[kKinds] = {
+    "right",           "reversed",    "next stroke",     "previous stroke", "mirrored",
+    "other character", "half length", "straight corner", "corner missing",  "extra fold"};
 
 std::vector<P> pathPixels(const StrokeRecord& s) {
     std::vector<P> p;
@@ -418,12 +440,74 @@ std::vector<P> pathPixels(const StrokeRecord& s) {
     return p;
 }
 
+double arcLength(const std::vector<P>& path) {
+    double arc = 0;
+    for (std::size_t i = 1; i < path.size(); ++i) arc += dist(path[i - 1], path[i]);
+    return arc;
+}
+
+// The point at arc length s along the whole path.
+P at(const std::vector<P>& path, double s) {
+    return path.size() == 1 ? path[0] : along(path, 0, path.size() - 1, s);
+}
+
+// Two paths differ when, each cut into 32 equal steps, their points lie 2 cells apart or more
+// on average.
+bool differ(const std::vector<P>& a, const std::vector<P>& b) {
+    constexpr int kSteps = 32;
+    const double la = arcLength(a), lb = arcLength(b);
+    double sum = 0;
+    for (int i = 0; i <= kSteps; ++i) sum += dist(at(a, la * i / kSteps), at(b, lb * i / kSteps));
+    return sum / (kSteps + 1) >= 2 * kCell;
+}
+
+P boxCentre(const std::vector<P>& path) {
+    P lo = path[0], hi = path[0];
+    for (const P& p : path) {
+        lo = {std::min(lo.x, p.x), std::min(lo.y, p.y)};
+        hi = {std::max(hi.x, p.x), std::max(hi.y, p.y)};
+    }
+    return {(lo.x + hi.x) / 2, (lo.y + hi.y) / 2};
+}
+
 std::vector<P> mirrored(std::vector<P> path) {
     double cx = 0;
     for (const P& p : path) cx += p.x;
     cx /= static_cast<double>(path.size());
     for (P& p : path) p.x = 2 * cx - p.x;
     return path;
+}
+
+// path moved so that its box has the centre of the box of like.
+std::vector<P> centredOn(std::vector<P> path, const std::vector<P>& like) {
+    const P from = boxCentre(path), to = boxCentre(like);
+    for (P& p : path) p = {p.x + to.x - from.x, p.y + to.y - from.y};
+    return path;
+}
+
+std::vector<P> firstHalf(const std::vector<P>& path) {
+    const double half = arcLength(path) / 2;
+    std::vector<P> out{path[0]};
+    double s = 0;
+    for (std::size_t i = 1; i < path.size(); ++i) {
+        const double len = dist(path[i - 1], path[i]);
+        if (s + len >= half) {
+            out.push_back(at(path, half));
+            break;
+        }
+        s += len;
+        out.push_back(path[i]);
+    }
+    return out;
+}
+
+// The path with the corner c (an index of corners(), not an end) left out: straight from the
+// corner before to the corner after.
+std::vector<P> withoutCorner(const std::vector<P>& path, const std::vector<std::size_t>& c,
+                             std::size_t k) {
+    std::vector<P> out(path.begin(), path.begin() + static_cast<long>(c[k - 1]) + 1);
+    out.insert(out.end(), path.begin() + static_cast<long>(c[k + 1]), path.end());
+    return out;
 }
 
 std::vector<P> folded(std::vector<P> path, std::mt19937& rng) {
@@ -437,10 +521,45 @@ std::vector<P> folded(std::vector<P> path, std::mt19937& rng) {
     return path;
 }
 
-Tally tallies[kKinds][3];
-Tally steadyWrong[kKinds][3];  // the wrong strokes once more, with the clean hand
+// --- Tallies ----------------------------------------------------------------------------------
+
+struct Tally {
+    long tried = 0, accepted = 0;
+    long failed[5] = {};  // rejections failing position, length, direction, shape, corners
+    long cells = 0;
+    long releaseInside = 0, endsAtRelease = 0;
+    void add(const Outcome& o) {
+        ++tried;
+        accepted += o.accepted;
+        cells += o.cells;
+        releaseInside += o.releaseInside;
+        endsAtRelease += o.endsAtRelease;
+        for (int b = 0; b < 5; ++b) failed[b] += (o.failMask >> b) & 1;
+    }
+    double percent() const { return tried == 0 ? 0 : 100.0 * accepted / tried; }
+};
+
+constexpr int kSteady = 0, kTrembling = 1;
+Tally tallies[kKinds][3][2];
+long steadyAsRaw[3] = {}, steadyTried[3] = {};
 Lag lags[3];
 long strokes = 0;
+
+void run(Kind kind, std::size_t r, unsigned seed, const std::vector<P>& path) {
+    const double rate = options.rates[r];
+    std::mt19937 rng(seed);
+    const Hand h = drawHand(rng);
+    const Outcome steady = attempt(sweep(path, h, rate, false), nullptr);
+    tallies[kind][r][kSteady].add(steady);
+    tallies[kind][r][kTrembling].add(
+        attempt(sweep(path, h, rate, true), kind == Right ? &lags[r] : nullptr));
+    // The steady attempt once more with the host's positions raw.
+    sdl.setPointerFilter({pointer_filter::Mode::Raw, 0});
+    const Outcome raw = attempt(sweep(path, h, rate, false), nullptr);
+    sdl.setPointerFilter(options.host);
+    ++steadyTried[r];
+    steadyAsRaw[r] += raw.accepted == steady.accepted;
+}
 
 void judgeForm(int record, StrokeFile file, int32_t offset, int count,
                std::vector<std::vector<P>>& before) {
@@ -454,35 +573,43 @@ void judgeForm(int record, StrokeFile file, int32_t offset, int count,
     canvas.show();
     for (int k = 0; k < count; ++k) {
         ++strokes;
-        if (paths[k].empty()) {
+        const std::vector<P>& due = paths[k];
+        if (due.empty()) {
             canvas.animateNextStroke(0);
             continue;
         }
+        const std::vector<std::size_t> c = corners(due);
         for (std::size_t r = 0; r < options.rates.size(); ++r) {
-            const double rate = options.rates[r];
-            auto rngFor = [&](int kind) {
-                return std::mt19937(static_cast<unsigned>(record * 7919 + file * 104729 + k * 131 +
-                                                          kind * 17 + r * 3 + 1));
+            auto seed = [&](int kind) {
+                return static_cast<unsigned>(record * 7919 + file * 104729 + k * 131 + kind * 17 +
+                                             static_cast<int>(r) * 3 + 1);
             };
-            auto run = [&](Kind kind, const std::vector<P>& path, bool trembling, Lag* lag) {
-                std::mt19937 rng = rngFor(kind);
-                const Hand h = drawHand(rng, trembling);
-                tallies[kind][r].add(attempt(sweep(path, h, rate), lag));
-                if (kind < Reversed) return;
-                std::mt19937 steadyRng = rngFor(kind);
-                steadyWrong[kind][r].add(
-                    attempt(sweep(path, drawHand(steadyRng, false), rate), nullptr));
+            auto go = [&](Kind kind, const std::vector<P>& path) {
+                run(kind, r, seed(kind), path);
             };
-            run(Clean, paths[k], false, nullptr);
-            run(Trembling, paths[k], true, &lags[r]);
-            run(Reversed, {paths[k].rbegin(), paths[k].rend()}, true, nullptr);
-            if (k + 1 < count && !paths[k + 1].empty()) run(Next, paths[k + 1], true, nullptr);
-            if (k > 0 && !paths[k - 1].empty()) run(Previous, paths[k - 1], true, nullptr);
-            run(Mirrored, mirrored(paths[k]), true, nullptr);
-            if (!before.empty() && !before[k % before.size()].empty())
-                run(OtherCharacter, before[k % before.size()], true, nullptr);
-            std::mt19937 foldRng = rngFor(100);
-            run(Fold, folded(paths[k], foldRng), true, nullptr);
+            go(Right, due);
+            go(Reversed, {due.rbegin(), due.rend()});
+            if (k + 1 < count && !paths[k + 1].empty()) go(Next, paths[k + 1]);
+            if (k > 0 && !paths[k - 1].empty()) go(Previous, paths[k - 1]);
+            const std::vector<P> mirror = mirrored(due);
+            if (differ(mirror, due)) go(Mirrored, mirror);
+            if (!before.empty() && !before[k % before.size()].empty()) {
+                const std::vector<P> other = centredOn(before[k % before.size()], due);
+                if (differ(other, due)) go(OtherCharacter, other);
+            }
+            if (due.size() >= 2) go(HalfLength, firstHalf(due));
+            if (c.size() >= 3) {
+                const std::vector<P> straight{due.front(), due.back()};
+                if (differ(straight, due)) go(StraightCorner, straight);
+            }
+            if (c.size() >= 4) {
+                std::mt19937 pick(seed(200));
+                const std::size_t left = 1 + pick() % (c.size() - 2);
+                const std::vector<P> cut = withoutCorner(due, c, left);
+                if (differ(cut, due)) go(CornerMissing, cut);
+            }
+            std::mt19937 foldRng(seed(100));
+            go(Fold, folded(due, foldRng));
         }
         canvas.animateNextStroke(0);
     }
@@ -494,6 +621,8 @@ bool parseOptions(int argc, char** argv) {
         const std::string a = argv[i];
         if (a == "--records" && i + 1 < argc) {
             options.records = std::atoi(argv[++i]);
+        } else if (a == "--every" && i + 1 < argc) {
+            options.every = std::max(1, std::atoi(argv[++i]));
         } else if (a == "--rates" && i + 1 < argc) {
             options.rates.clear();
             for (char* tok = std::strtok(argv[++i], ","); tok != nullptr;
@@ -528,13 +657,74 @@ bool parseOptions(int argc, char** argv) {
     return true;
 }
 
+void printRow(const char* name, const std::function<void(std::size_t, int)>& cell) {
+    std::printf("%-17s", name);
+    for (std::size_t r = 0; r < options.rates.size(); ++r) {
+        std::printf("  ");
+        for (int hand : {kSteady, kTrembling}) cell(r, hand);
+    }
+}
+
+void printTable() {
+    std::printf("%-17s", "accepted");
+    for (double rate : options.rates) std::printf("  %5.0f Hz: steady trembl.", rate);
+    std::printf("\n");
+    for (int k = 0; k < kKinds; ++k) {
+        printRow(kKindNames[k], [&](std::size_t r, int hand) {
+            std::printf(" %6.2f %%", tallies[k][r][hand].percent());
+        });
+        std::printf("   (%ld each)\n", tallies[k][0][kSteady].tried);
+    }
+    printRow("release cell", [&](std::size_t r, int hand) {
+        long inside = 0, ends = 0;
+        for (const auto& t : tallies) {
+            inside += t[r][hand].releaseInside;
+            ends += t[r][hand].endsAtRelease;
+        }
+        std::printf(" %6.2f %%", inside == 0 ? 0 : 100.0 * ends / inside);
+    });
+    std::printf("   (traces ending where the hand let go)\n");
+    printRow("cells, right", [&](std::size_t r, int hand) {
+        const Tally& t = tallies[Right][r][hand];
+        std::printf(" %8.1f", t.tried == 0 ? 0 : static_cast<double>(t.cells) / t.tried);
+    });
+    std::printf("\n");
+    printRow("cells, fold", [&](std::size_t r, int hand) {
+        const Tally& t = tallies[Fold][r][hand];
+        std::printf(" %8.1f", t.tried == 0 ? 0 : static_cast<double>(t.cells) / t.tried);
+    });
+    std::printf("\n%-17s", "steady as raw");
+    for (std::size_t r = 0; r < options.rates.size(); ++r)
+        std::printf("  %17.2f %%", steadyTried[r] ? 100.0 * steadyAsRaw[r] / steadyTried[r] : 0);
+    std::printf("   (steady verdicts the filter leaves as they are)\n");
+    std::printf("right strokes rejected for (position length direction shape corners):\n");
+    for (std::size_t r = 0; r < options.rates.size(); ++r) {
+        for (int hand : {kSteady, kTrembling}) {
+            const Tally& t = tallies[Right][r][hand];
+            std::printf("  %4.0f Hz %-9s %ld %ld %ld %ld %ld of %ld rejected\n", options.rates[r],
+                        hand == kSteady ? "steady:" : "trembl.:", t.failed[0], t.failed[1],
+                        t.failed[2], t.failed[3], t.failed[4], t.tried - t.accepted);
+        }
+    }
+    std::printf("%-17s", "mean lag");
+    for (std::size_t r = 0; r < options.rates.size(); ++r)
+        std::printf("  %9.2f px", lags[r].count ? lags[r].sum / lags[r].count : 0);
+    std::printf("   (trembling hand, right strokes)\n%-17s", "lag at release");
+    for (std::size_t r = 0; r < options.rates.size(); ++r)
+        std::printf("  %9.2f px", lags[r].releases ? lags[r].releaseSum / lags[r].releases : 0);
+    std::printf("\n%-17s", "  worst");
+    for (std::size_t r = 0; r < options.rates.size(); ++r)
+        std::printf("  %9.2f px", lags[r].releaseMax);
+    std::printf("\n");
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     if (!parseOptions(argc, argv)) {
         std::puts(
             "usage: bench_pointer_hand [raw|hysteresis:R|leash:R|oneeuro[:MINCUTOFF:BETA]|frame]"
-            " [--records N] [--rates A,B,C]");
+            " [--touch] [--records N] [--every K] [--rates A,B,C]");
         return 2;
     }
     setHost(&sdl);
@@ -564,7 +754,7 @@ int main(int argc, char** argv) {
     int records = characterFileLength() / kCharacterRecordSize;
     if (options.records >= 0) records = std::min(records, options.records);
     std::vector<std::vector<P>> beforeTrad, beforeSimp;
-    for (int r = 0; r < records; ++r) {
+    for (int r = 0; r < records; r += options.every) {
         if (readRecord(r) != 1) continue;
         judgeForm(r, TraditionalStrokeFile, currentRecord.traditionalStrokeOffset,
                   currentRecord.traditionalStrokeCount, beforeTrad);
@@ -576,44 +766,7 @@ int main(int argc, char** argv) {
     closeDataFiles();
     std::printf("filter %s%s: %ld strokes of %d records, %.0f s\n", options.name.c_str(),
                 options.touch ? " (touch)" : "", strokes, records, seconds);
-    std::printf("%-18s", "accepted");
-    for (double rate : options.rates) std::printf(" %9.0f Hz", rate);
-    std::printf("\n");
-    for (int k = 0; k < kKinds; ++k) {
-        std::printf("%-18s", kKindNames[k]);
-        for (std::size_t r = 0; r < options.rates.size(); ++r)
-            std::printf("   %7.2f %%", tallies[k][r].percent());
-        std::printf("   (%ld each)\n", tallies[k][0].tried);
-    }
-    std::puts("wrong strokes, clean hand:");
-    for (int k = Reversed; k < kKinds; ++k) {
-        std::printf("%-18s", kKindNames[k]);
-        for (std::size_t r = 0; r < options.rates.size(); ++r)
-            std::printf("   %7.2f %%", steadyWrong[k][r].percent());
-        std::printf("\n");
-    }
-    std::printf(
-        "right strokes rejected for (trembling hand; position length direction shape "
-        "corners):\n");
-    for (std::size_t r = 0; r < options.rates.size(); ++r) {
-        const Tally& t = tallies[Trembling][r];
-        std::printf("  %4.0f Hz: %ld %ld %ld %ld %ld of %ld rejected\n", options.rates[r],
-                    t.failed[0], t.failed[1], t.failed[2], t.failed[3], t.failed[4],
-                    t.tried - t.accepted);
-    }
-    std::printf("%-18s", "mean lag");
-    for (std::size_t r = 0; r < options.rates.size(); ++r)
-        std::printf("   %6.2f px", lags[r].count ? lags[r].sum / lags[r].count : 0);
-    std::printf("\n%-18s", "lag at release");
-    for (std::size_t r = 0; r < options.rates.size(); ++r)
-        std::printf("   %6.2f px", lags[r].releases ? lags[r].releaseSum / lags[r].releases : 0);
-    std::printf("\n%-18s", "  worst");
-    for (std::size_t r = 0; r < options.rates.size(); ++r)
-        std::printf("   %6.2f px", lags[r].releaseMax);
-    std::printf("\n%-18s", "release exact");
-    for (std::size_t r = 0; r < options.rates.size(); ++r)
-        std::printf("   %7.2f %%", lags[r].releases ? 100.0 * lags[r].exact / lags[r].releases : 0);
-    std::printf("\n");
+    printTable();
     closegraph();
     return 0;
 }

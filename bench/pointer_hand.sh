@@ -1,6 +1,6 @@
 #!/bin/bash
 # Runs bench_pointer_hand under Xvfb (a screen on which the window opens at twice the picture's
-# size), once for each filter named (default: raw and hysteresis:1.5).
+# size), once for each filter named (default: the host's own).
 #   bash bench/pointer_hand.sh BUILD_DIR [FILTER ...] [-- OPTIONS]
 set -u
 build=${1:?usage: pointer_hand.sh BUILD_DIR [FILTER ...] [-- OPTIONS]}
@@ -9,7 +9,6 @@ bench="$(cd "$build" && pwd)/bench/bench_pointer_hand"
 filters=()
 while [ $# -gt 0 ] && [ "$1" != "--" ]; do filters+=("$1"); shift; done
 [ $# -gt 0 ] && shift
-[ ${#filters[@]} -eq 0 ] && filters=(raw hysteresis:1.5)
 for tool in Xvfb xdotool; do command -v $tool >/dev/null || { echo "needs $tool"; exit 1; }; done
 n=$((200 + RANDOM % 300))
 Xvfb ":$n" -screen 0 1400x1100x24 -nolisten tcp >/dev/null 2>&1 &
@@ -17,4 +16,8 @@ xvfb=$!
 trap 'kill $xvfb 2>/dev/null' EXIT
 for i in $(seq 1 50); do DISPLAY=":$n" xdotool getdisplaygeometry >/dev/null 2>&1 && break; sleep 0.1; done
 export DISPLAY=":$n" SDL_AUDIODRIVER=dummy
-for filter in "${filters[@]}"; do "$bench" "$filter" "$@"; echo; done
+if [ ${#filters[@]} -eq 0 ]; then
+    "$bench" "$@"
+else
+    for filter in "${filters[@]}"; do "$bench" "$filter" "$@"; echo; done
+fi
