@@ -181,6 +181,25 @@ TEST_F(BuilderRun, BadInputStopsNamingRecordCharacterAndField) {
          [](const std::string& t) { return replaceLine(t, "子\t", "子\t-\tziv\tji/\tKind|Sohn"); },
          nullptr,
          {"子", "mandarin", "\"zi\"", "missing"}},
+        {"reading of the big dictionary only, not one a learner hears",
+         [](const std::string& t) {
+             return replaceLine(t, "大\t", "大\t-\tda\\ dai\\ tai\\\tdaaih\tgroß");
+         },
+         nullptr,
+         {"record 11", "大", "mandarin", "\"tai\\\"", "kHanyuPinlu, kMandarin or kXHC1983"}},
+        {"main readings out of their order",
+         [](const std::string& t) {
+             return replaceLine(t, "大\t", "大\t-\tdai\\ da\\\tdaaih\tgroß");
+         },
+         nullptr,
+         {"record 11", "大", "mandarin", "in their order", "da\\ dai\\"}},
+        {"every faulty line named in one run",
+         [](const std::string& t) {
+             return replaceLine(replaceLine(t, "一\t", "一\t-\ter\\\tyat-\teins"), "大\t",
+                                "大\t-\tda\\\tdaaih\tgroß");
+         },
+         nullptr,
+         {"record 0 (一)", "record 11 (大)", "\"dai\\\"", "2 errors"}},
         {"stroke count Unihan does not give",
          [](const std::string& t) {
              return replaceLine(t, "四\t", "為\t为\twei\\ wei/\twaih\\ waih\tfür; zugunsten");

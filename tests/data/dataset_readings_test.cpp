@@ -84,13 +84,16 @@ std::string utf8Of(char32_t cp) {
 
 struct SourceReadings {
     std::set<std::string> mandarin, cantonese;  // every reading of the sources
-    std::vector<std::string> mainMandarin;      // kMandarin, in its order
-    std::vector<std::string> mainCantonese;     // kCantonese and the common dictionary readings
+    // kHanyuPinlu's readings of at least 1 % of the character's count there, commonest first,
+    // then kMandarin's others.
+    std::vector<std::string> mainMandarin;
+    std::vector<std::string> kMandarin;
+    std::vector<std::pair<int, std::string>> pinlu;  // count, reading
+    std::vector<std::string> mainCantonese;  // kCantonese and the common dictionary readings
 };
 
 // character (UTF-8) -> readings in the file's notation
-std::map<std::string, SourceReadings> sourceExtract() {
-    std::map<std::string, SourceReadings> out;
+void readExtract(std::map<std::string, SourceReadings>& out) {
     std::ifstream in(std::string(HANVELO_BINARY_DIR) + "/tools/chardata/unihan_readings.txt");
     std::string line;
     while (std::getline(in, line)) {
@@ -114,8 +117,10 @@ std::map<std::string, SourceReadings> sourceExtract() {
         const auto cp = static_cast<char32_t>(std::stoul(code.substr(2), nullptr, 16));
         const std::string character = utf8Of(cp);
         for (auto w : words(value)) {
-            w = w.substr(w.find(':') + 1);  // kHanyuPinyin and kXHC1983 start with a location
-            w = w.substr(0, w.find('('));   // kHanyuPinlu ends with a count
+            w = w.substr(w.find(':') + 1);  // kXHC1983 starts with a location
+            const auto paren = w.find('(');
+            const int count = paren == std::string::npos ? 0 : std::stoi(w.substr(paren + 1));
+            w = w.substr(0, paren);  // kHanyuPinlu ends with a count
             std::istringstream parts(w);
             std::string part;
             while (std::getline(parts, part, ',')) {
@@ -123,13 +128,33 @@ std::map<std::string, SourceReadings> sourceExtract() {
                     out[character].cantonese.insert(fileYale(part));
                     out[character].mainCantonese.push_back(fileYale(part));
                 } else {
+                    ASSERT_TRUE(field == "kMandarin" || field == "kHanyuPinlu" ||
+                                field == "kXHC1983")
+                        << field;
                     out[character].mandarin.insert(filePinyin(part));
-                    if (field == "kMandarin")
-                        out[character].mainMandarin.push_back(filePinyin(part));
+                    if (field == "kMandarin") out[character].kMandarin.push_back(filePinyin(part));
+                    if (field == "kHanyuPinlu")
+                        out[character].pinlu.push_back({count, filePinyin(part)});
                 }
             }
         }
     }
+    for (auto& [character, source] : out) {
+        int total = 0;
+        for (const auto& p : source.pinlu) total += p.first;
+        std::stable_sort(source.pinlu.begin(), source.pinlu.end(),
+                         [](const auto& a, const auto& b) { return a.first > b.first; });
+        auto& main = source.mainMandarin;
+        for (const auto& [count, reading] : source.pinlu)
+            if (count * 100 >= total) main.push_back(reading);
+        for (const auto& m : source.kMandarin)
+            if (std::find(main.begin(), main.end(), m) == main.end()) main.push_back(m);
+    }
+}
+
+std::map<std::string, SourceReadings> sourceExtract() {
+    std::map<std::string, SourceReadings> out;
+    readExtract(out);
     return out;
 }
 
@@ -175,8 +200,9 @@ TEST(DataSetReadings, EveryReadingIsOneItsSourcesGive) {
     }
 }
 
-// The other way round: every main reading of the traditional form is stored, kMandarin's in
-// their order and first, Cantonese unless the 24 characters of the field are used up.
+// The other way round: every main reading of the traditional form is stored unless the 24
+// characters or 5 readings of the field are used up; the Mandarin ones first and in their
+// order, the commonest first.
 TEST(DataSetReadings, EveryMainReadingIsStored) {
     const auto table = lessonTable();
     const auto recs = records(dataFile("TESSAVIR.DAT"));
@@ -186,13 +212,18 @@ TEST(DataSetReadings, EveryMainReadingIsStored) {
         SCOPED_TRACE("record " + std::to_string(i) + " " + table[i].traditional);
         const auto& source = sources.at(table[i].traditional);
         const auto mandarin = words(recs[i].mandarin);
-        ASSERT_GE(mandarin.size(), source.mainMandarin.size());
-        for (std::size_t k = 0; k < source.mainMandarin.size(); ++k)
-            EXPECT_EQ(mandarin[k], source.mainMandarin[k]) << "kMandarin reading " << k;
+        std::size_t k = 0;
+        for (; k < source.mainMandarin.size() && k < mandarin.size(); ++k)
+            EXPECT_EQ(mandarin[k], source.mainMandarin[k]) << "main reading " << k;
+        if (k < source.mainMandarin.size()) {
+            EXPECT_TRUE(mandarin.size() == 5 ||
+                        recs[i].mandarin.size() + 1 + source.mainMandarin[k].size() > 24)
+                << cp437::toUtf8(source.mainMandarin[k]) << " is missing though the field has room";
+        }
         const auto cantonese = words(recs[i].cantonese);
         for (const auto& main : source.mainCantonese) {
             if (std::find(cantonese.begin(), cantonese.end(), main) != cantonese.end()) continue;
-            EXPECT_GT(recs[i].cantonese.size() + 1 + main.size(), 24u)
+            EXPECT_TRUE(cantonese.size() == 5 || recs[i].cantonese.size() + 1 + main.size() > 24)
                 << cp437::toUtf8(main) << " is missing though the field has room";
             leftOut.push_back(table[i].traditional + " " + main);
         }
@@ -209,18 +240,24 @@ TEST(DataSetReadings, KnownReadingsStandAsWritten) {
         const char* character;
         const char* mandarin;
         const char* cantonese;
-    } cases[] = {{"人", "ren/", "yahn\\ yan/"},
-                 {"女", "n\x81v", "neuih/ neui/"},
+    } cases[] = {{"人", "ren/ ren", "yahn\\ yan/"},
+                 {"大", "da\\ dai\\", "daaih"},        // dai as in the word for "doctor"
+                 {"和", "he/ he\\ huo", "woh\\ woh"},  // huo as in the word for "warm"
+                 {"那", "na\\ nei\\", "nah/"},         // the colloquial nei
+                 {"哪", "nav na neiv", "nah/"},
+                 {"這", "zhe\\ zhei\\", "je/ jeh/"},
+                 {"謝", "xie\\ xie", "jeh"},  // the neutral tone of the word for "thanks"
+                 {"女", "n\x81v n\x81", "neuih/ neui/"},
                  {"五", "wuv", "ngh/"},
                  {"三", "san-", "saam-"},
-                 {"家", "jia-", "ga-"},
+                 {"家", "jia- jia", "ga-"},
                  {"中", "zhong- zhong\\", "jung- jung"},
                  {"們", "men", "muhn\\"},
                  {"子", "zi ziv", "ji/"},
                  {"行", "xing/ hang/", "haahng\\ hahng\\ hohng\\"},
                  {"看", "kan\\ kan-", "hon hon-"},
                  {"什", "shen/ shi/", "sahm sahp jaahp"},
-                 {"裡", "liv", "leuih/ *leih/"}};
+                 {"裡", "li liv", "leuih/ *leih/"}};
     for (const auto& c : cases) {
         const int r = recordOf(table, c.character);
         ASSERT_GE(r, 0) << c.character;

@@ -72,15 +72,29 @@ std::vector<Pin> readPins(const std::string& path);
 // The code page 437 bytes of a UTF-8 text; throws naming `what` when a character is missing.
 std::string toCodePage(const std::string& text, const std::string& what);
 
+// A reading of kHanyuPinlu with its count in that frequency dictionary of modern Mandarin.
+struct CountedReading {
+    std::string reading;
+    int count = 0;
+};
+
 // Readings in the file's notation, "ü" kept as UTF-8.
 struct Readings {
-    std::set<std::string>
-        mandarin;  // every reading of kMandarin, kHanyuPinyin, kXHC1983, kHanyuPinlu
-    std::set<std::string> cantonese;         // kCantonese
-    std::vector<std::string> mainMandarin;   // kMandarin, in its order (the commonest first)
+    std::set<std::string> mandarin;   // every reading of kHanyuPinlu, kMandarin and kXHC1983
+    std::set<std::string> cantonese;  // kCantonese
+    // The readings a learner hears: kHanyuPinlu's readings of at least kMainShare percent of
+    // its count for the character, commonest first, then kMandarin's readings not among them.
+    std::vector<std::string> mainMandarin;
+    std::vector<CountedReading> pinlu;       // kHanyuPinlu, commonest first
+    std::vector<std::string> kMandarin;      // kMandarin, in its order
+    std::set<std::string> xhc;               // kXHC1983
     std::vector<std::string> mainCantonese;  // kCantonese, in its order
     std::vector<int> totalStrokes;           // kTotalStrokes (simplified count first when two)
+
+    // The share of kHanyuPinlu's count of a reading, in percent; -1 when it has none there.
+    double pinluShare(const std::string& reading) const;
 };
+constexpr double kMainShare = 1.0;
 
 // Tone-marked Pinyin ("zhōng", "nǚ") to the file's notation ("zhong-", "nüv").
 std::string pinyinToFile(const std::string& syllable);
@@ -94,7 +108,7 @@ class Unihan {
     // Adds kTotalStrokes from the bzip2-compressed Unihan_IRGSources.txt.
     void readStrokeCounts(const std::string& bz2Path, const std::set<char32_t>& wanted);
     const Readings& readings(char32_t c) const;
-    // The kept source lines (kMandarin, kHanyuPinyin, kXHC1983, kHanyuPinlu, kCantonese), sorted.
+    // The kept source lines (kMandarin, kXHC1983, kHanyuPinlu, kCantonese), sorted.
     std::vector<std::string> sourceLines() const;
 
   private:
@@ -125,21 +139,57 @@ class JyutpingDictionary {
     std::set<std::string> lines_;
 };
 
-// A common reading that the 24 characters or 5 readings of its field could not hold.
+// Collects the errors of many lines or records, so that one run of the builder names them all.
+class ErrorList {
+  public:
+    template <typename F>
+    void check(F f) {
+        try {
+            f();
+        } catch (const BuildError& e) {
+            messages_.push_back(e.what());
+        }
+    }
+    void add(const std::string& message) { messages_.push_back(message); }
+    // Throws one BuildError holding every message, each on its own line.
+    void throwIfAny() const;
+
+  private:
+    std::vector<std::string> messages_;
+};
+
+// A main reading that the 24 characters or 5 readings of its field could not hold.
 struct LeftOutReading {
     char32_t character;
-    std::string field;  // "mandarin" or "cantonese"
+    std::string language;  // "Mandarin" or "Cantonese"
     std::string reading;
+    std::string why;  // the source that makes it a main reading, and why it is not stored
+};
+
+// A stored reading beyond the main ones: for a meaning of its line, or a colloquial one.
+struct ExtraReading {
+    char32_t character;
+    std::string language;
+    std::string reading;
+    std::string source;  // where it stands in the sources
+};
+
+struct ReadingReport {
+    std::vector<LeftOutReading> leftOut;
+    std::vector<ExtraReading> extra;
 };
 
 // Checks every reading of the table against its sources, both ways. Every stored reading is
-// one that Unihan (or, for Cantonese, the Jyutping dictionary) gives for its form: plain
-// readings belong to the traditional form, readings marked "*" to the simplified one. Every
-// main reading is stored: Unihan's kMandarin readings in their order, Unihan's kCantonese and
-// the dictionary's common readings, unless the field cannot hold one more (those are
-// returned). Throws naming the record, the character and the reading.
-std::vector<LeftOutReading> checkReadings(const std::vector<Entry>& entries, const Unihan& unihan,
-                                          const JyutpingDictionary& jyutping);
+// one that its sources give for its form (Mandarin: kHanyuPinlu, kMandarin, kXHC1983;
+// Cantonese: Unihan kCantonese or the Jyutping dictionary): plain readings belong to the
+// traditional form, readings marked "*" to the simplified one. Every main reading is stored
+// (Mandarin: see Readings::mainMandarin, in that order and first; Cantonese: kCantonese and the
+// dictionary's common readings), unless the field cannot hold one more. Throws naming the
+// record, the character and the reading of every line at fault.
+ReadingReport checkReadings(const std::vector<Entry>& entries, const Unihan& unihan,
+                            const JyutpingDictionary& jyutping);
+void checkEntryReadings(const Entry& entry, const Unihan& unihan,
+                        const JyutpingDictionary& jyutping, ReadingReport& report);
 
 struct CellPoint {
     double x = 0, y = 0;  // cell units: x to the right, y downward, 0 ... 64
@@ -207,8 +257,12 @@ std::vector<Run> layoutTraditional(const std::vector<Entry>& entries, const std:
 // Unihan's kTotalStrokes gives (or a reviewed counting convention explains the difference),
 // and two forms with different code points differ visibly.
 void checkStrokeData(const std::vector<Entry>& entries, StrokeData& strokes, const Unihan& unihan);
+void checkEntryStrokes(const Entry& entry, StrokeData& strokes, const Unihan& unihan);
 // Throws naming `what` when `drawn` is neither Unihan's count for c nor a reviewed convention.
 void checkStrokeCount(const std::string& what, char32_t c, int drawn, const Unihan& unihan);
+// The reviewed reason why c is drawn with `drawn` strokes where kTotalStrokes gives another
+// count, or nullptr when no reviewed convention says so.
+const char* countingConvention(char32_t c, int drawn, const Unihan& unihan);
 // Two glyphs differ visibly: other stroke counts, or at least kVisibleDifferencePercent of
 // their inked cells without ink of the other within a cell.
 constexpr int kVisibleDifferencePercent = 3;
@@ -224,6 +278,14 @@ struct DataSet {
 
 DataSet buildDataSet(const std::vector<Entry>& entries, const std::vector<Pin>& pins,
                      StrokeData& strokes);
+
+// The builder's report on the course: characters per lesson with their mean stroke counts in
+// both scripts, the main readings left out and the readings stored beyond them, the
+// exceptions to kTotalStrokes.
+std::string courseReport(const std::vector<Entry>& entries, StrokeData& strokes,
+                         const Unihan& unihan, const ReadingReport& readings);
+// One line of the build log on a main reading that is not stored.
+std::string leftOutText(const LeftOutReading& r);
 
 // Review pictures: contact sheets of the lessons and the pictures of the introduction pages.
 void writeContactSheets(const std::string& dir, const std::vector<Entry>& entries,

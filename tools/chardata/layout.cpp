@@ -196,14 +196,20 @@ StrokeRecord wholeBitmap(const Glyph& glyph) {
 
 }  // namespace
 
-void checkStrokeCount(const std::string& what, char32_t c, int drawn, const Unihan& unihan) {
+const char* countingConvention(char32_t c, int drawn, const Unihan& unihan) {
     const auto& counts = unihan.readings(c).totalStrokes;
-    if (counts.empty() || std::find(counts.begin(), counts.end(), drawn) != counts.end()) return;
     for (const auto& convention : kCountingConventions) {
         if (convention.character == c && convention.drawn == drawn &&
             std::find(counts.begin(), counts.end(), convention.unihan) != counts.end())
-            return;
+            return convention.reason;
     }
+    return nullptr;
+}
+
+void checkStrokeCount(const std::string& what, char32_t c, int drawn, const Unihan& unihan) {
+    const auto& counts = unihan.readings(c).totalStrokes;
+    if (counts.empty() || std::find(counts.begin(), counts.end(), drawn) != counts.end()) return;
+    if (countingConvention(c, drawn, unihan)) return;
     std::string given;
     for (int n : counts) given += (given.empty() ? "" : " or ") + std::to_string(n);
     throw BuildError(what + ": " + utf8(c) + " is drawn with " + std::to_string(drawn) +
@@ -233,7 +239,13 @@ bool differVisibly(const Glyph& a, const Glyph& b) {
 }
 
 void checkStrokeData(const std::vector<Entry>& entries, StrokeData& strokes, const Unihan& unihan) {
-    for (const auto& e : entries) {
+    ErrorList errors;
+    for (const auto& e : entries) errors.check([&] { checkEntryStrokes(e, strokes, unihan); });
+    errors.throwIfAny();
+}
+
+void checkEntryStrokes(const Entry& e, StrokeData& strokes, const Unihan& unihan) {
+    {
         for (const char32_t c : {e.traditional, e.simplified}) {
             if (c == 0) continue;
             const std::string field = c == e.traditional ? "traditional" : "simplified";

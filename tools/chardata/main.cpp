@@ -1,12 +1,14 @@
 // hanvelo_chardata: builds TESSAVIR.DAT, TESSAVIR.CHR and TESSAVIR.SIM.
 //
 //   hanvelo_chardata --lessons FILE --pins FILE --strokes DIR --unihan DIR --jyutping FILE
-//                    --out DIR [--readings FILE] [--review DIR] [--layout FILE]
+//                    --out DIR [--report FILE] [--readings FILE] [--review DIR] [--layout FILE]
 //
 // --unihan names the folder of Debian's Unihan files (Unihan_Readings.txt.bz2,
 // Unihan_IRGSources.txt.bz2), --jyutping the character dictionary of rime-data-jyut6ping3.
 //
-// --readings writes the source lines the readings were checked against (for the tests),
+// --report writes the report on the course (lessons with their mean stroke counts, readings
+// left out or stored beyond the main ones, exceptions to Unihan's stroke counts), --readings
+// writes the source lines the readings were checked against (for the tests),
 // --review writes the contact sheets and the introduction pictures as PNG, --layout writes
 // which character occupies which records of the traditional stroke file (first record, last
 // record, character, "pinned", "lesson" or "filler"; tab-separated).
@@ -83,7 +85,7 @@ int main(int argc, char** argv) {
         unihan.readStrokeCounts(options["unihan"] + "/Unihan_IRGSources.txt.bz2", wanted);
         const JyutpingDictionary jyutping(options["jyutping"], wanted);
         checkStrokeData(entries, strokes, unihan);
-        const auto leftOut = checkReadings(entries, unihan, jyutping);
+        const auto readings = checkReadings(entries, unihan, jyutping);
         const DataSet set = buildDataSet(entries, pins, strokes);
 
         fs::create_directories(out);
@@ -104,9 +106,11 @@ int main(int argc, char** argv) {
         }
         for (const char* name : kFileNames)
             fs::rename(out / (std::string(name) + ".tmp"), out / name);
-        for (const auto& r : leftOut) {
-            std::cout << "not stored, the " << r.field << " field of " << utf8(r.character)
-                      << " is full: " << r.reading << "\n";
+        for (const auto& r : readings.leftOut) std::cout << leftOutText(r) << "\n";
+        if (options.count("report")) {
+            std::ofstream report(options["report"], std::ios::trunc);
+            report << courseReport(entries, strokes, unihan, readings);
+            if (!report) throw BuildError(options["report"] + ": cannot be written");
         }
         if (options.count("layout")) {
             std::ofstream layout(options["layout"], std::ios::trunc);

@@ -152,21 +152,59 @@ std::vector<std::string> readMeanings(const std::string& field, const std::strin
 
 }  // namespace
 
+namespace {
+
+// What the lines before tell about the next: the records of each form and meaning list.
+struct TableState {
+    std::map<char32_t, int> traditional, simplified;
+    std::map<std::string, int> meaningLists;
+};
+
+void readLine(const std::string& text, int lineNumber, int record, const std::string& path,
+              TableState& state, std::vector<Entry>& entries);
+
+}  // namespace
+
+void ErrorList::throwIfAny() const {
+    if (messages_.empty()) return;
+    std::string all;
+    for (const auto& m : messages_) all += (all.empty() ? "" : "\n") + m;
+    if (messages_.size() > 1) all += "\n" + std::to_string(messages_.size()) + " errors";
+    throw BuildError(all);
+}
+
 std::vector<Entry> readLessonTable(const std::string& path) {
     std::ifstream in(path);
     if (!in) throw BuildError(path + ": cannot be read");
     std::vector<Entry> entries;
-    std::map<char32_t, int> traditional, simplified;
-    std::map<std::string, int> meaningLists;
+    TableState state;
     std::string text;
-    int lineNumber = 0;
+    int lineNumber = 0, records = 0;
+    ErrorList errors;
     while (std::getline(in, text)) {
         ++lineNumber;
         if (!text.empty() && text.back() == '\r') text.pop_back();
         if (trim(text).empty() || text[0] == '#') continue;
+        errors.check([&] { readLine(text, lineNumber, records, path, state, entries); });
+        ++records;
+    }
+    errors.throwIfAny();
+    if (entries.empty() || entries.size() % kLessonSize != 0) {
+        throw BuildError(path + ": " + std::to_string(entries.size()) +
+                         " characters, expected whole lessons of 15");
+    }
+    return entries;
+}
+
+namespace {
+
+void readLine(const std::string& text, int lineNumber, int record, const std::string& path,
+              TableState& state, std::vector<Entry>& entries) {
+    auto& [traditional, simplified, meaningLists] = state;
+    {
         Entry entry;
         entry.line = lineNumber;
-        entry.record = static_cast<int>(entries.size());
+        entry.record = record;
         const auto columns = split(text, '\t');
         const std::string at =
             path + ":" + std::to_string(lineNumber) + ": record " + std::to_string(entry.record);
@@ -214,12 +252,9 @@ std::vector<Entry> readLessonTable(const std::string& path) {
         }
         entries.push_back(std::move(entry));
     }
-    if (entries.empty() || entries.size() % kLessonSize != 0) {
-        throw BuildError(path + ": " + std::to_string(entries.size()) +
-                         " characters, expected whole lessons of 15");
-    }
-    return entries;
 }
+
+}  // namespace
 
 std::vector<Pin> readPins(const std::string& path) {
     std::ifstream in(path);

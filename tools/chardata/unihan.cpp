@@ -83,21 +83,28 @@ std::string readBzip2(const std::string& path) {
     return text;
 }
 
-// The syllables of one Unihan value: "zhōng" (kMandarin), "10028.100:zhōng,zhòng"
-// (kHanyuPinyin), "0121.041:cháng 1456.021:zhǎng" (kXHC1983), "zung1" (kCantonese).
-std::vector<std::string> syllables(const std::string& value) {
+// The syllables of one Unihan value: "zhōng" (kMandarin), "0121.041:cháng 1456.021:zhǎng"
+// (kXHC1983), "guò(5174) guo(30)" (kHanyuPinlu, each with its count), "zung1" (kCantonese).
+// counts, when given, receives the count of each syllable (0 where the value has none).
+std::vector<std::string> syllables(const std::string& value, std::vector<int>* counts = nullptr) {
     std::vector<std::string> out;
     std::istringstream words(value);
     std::string word;
     while (words >> word) {
         const auto colon = word.find(':');
         if (colon != std::string::npos) word = word.substr(colon + 1);
-        const auto count = word.find('(');  // kHanyuPinlu: "guò(5174)"
-        if (count != std::string::npos) word.erase(count);
+        int n = 0;
+        const auto count = word.find('(');
+        if (count != std::string::npos) {
+            n = std::atoi(word.c_str() + count + 1);
+            word.erase(count);
+        }
         std::istringstream parts(word);
         std::string part;
         while (std::getline(parts, part, ',')) {
-            if (!part.empty()) out.push_back(part);
+            if (part.empty()) continue;
+            out.push_back(part);
+            if (counts) counts->push_back(n);
         }
     }
     return out;
@@ -207,13 +214,16 @@ Unihan::Unihan(const std::string& bz2Path, const std::set<char32_t>& wanted) {
                 [&](char32_t c, const std::string& field, const std::string& value,
                     const std::string& line) {
                     auto& r = readings_[c];
-                    if (field == "kMandarin" || field == "kHanyuPinyin" || field == "kXHC1983" ||
-                        field == "kHanyuPinlu") {
-                        for (const auto& s : syllables(value)) {
-                            const auto converted = pinyinToFile(s);
+                    if (field == "kMandarin" || field == "kXHC1983" || field == "kHanyuPinlu") {
+                        std::vector<int> counts;
+                        const auto list = syllables(value, &counts);
+                        for (std::size_t k = 0; k < list.size(); ++k) {
+                            const auto converted = pinyinToFile(list[k]);
                             if (converted.empty()) continue;
                             r.mandarin.insert(converted);
-                            if (field == "kMandarin") r.mainMandarin.push_back(converted);
+                            if (field == "kMandarin") r.kMandarin.push_back(converted);
+                            if (field == "kXHC1983") r.xhc.insert(converted);
+                            if (field == "kHanyuPinlu") r.pinlu.push_back({converted, counts[k]});
                         }
                     } else if (field == "kCantonese") {
                         for (const auto& s : syllables(value)) {
@@ -227,6 +237,28 @@ Unihan::Unihan(const std::string& bz2Path, const std::set<char32_t>& wanted) {
                     }
                     lines_.insert(line);
                 });
+    for (auto& [c, r] : readings_) {
+        std::stable_sort(
+            r.pinlu.begin(), r.pinlu.end(),
+            [](const CountedReading& a, const CountedReading& b) { return a.count > b.count; });
+        auto add = [&](const std::string& reading) {
+            if (std::find(r.mainMandarin.begin(), r.mainMandarin.end(), reading) ==
+                r.mainMandarin.end())
+                r.mainMandarin.push_back(reading);
+        };
+        for (const auto& p : r.pinlu)
+            if (r.pinluShare(p.reading) >= kMainShare) add(p.reading);
+        for (const auto& m : r.kMandarin) add(m);
+    }
+}
+
+double Readings::pinluShare(const std::string& reading) const {
+    int total = 0, own = -1;
+    for (const auto& p : pinlu) {
+        total += p.count;
+        if (p.reading == reading) own = std::max(own, 0) + p.count;
+    }
+    return own < 0 || total == 0 ? -1 : 100.0 * own / total;
 }
 
 void Unihan::readStrokeCounts(const std::string& bz2Path, const std::set<char32_t>& wanted) {
@@ -315,94 +347,165 @@ std::size_t fileLength(const std::string& reading) {
 
 }  // namespace
 
-std::vector<LeftOutReading> checkReadings(const std::vector<Entry>& entries, const Unihan& unihan,
-                                          const JyutpingDictionary& jyutping) {
-    std::vector<LeftOutReading> leftOut;
+namespace {
+
+// Why a stored reading that is not a main one is in a source, for the build report.
+std::string extraSource(const Readings& r, const std::string& reading, bool cantonese,
+                        const std::vector<JyutpingDictionary::Reading>& dictionary) {
+    char share[64];
+    if (cantonese) {
+        for (const auto& d : dictionary) {
+            if (d.yale != reading) continue;
+            std::snprintf(share, sizeof share, "%.1f %%", d.weight);
+            return std::string("the Jyutping dictionary, weight ") + share;
+        }
+        return "Unihan kCantonese";
+    }
+    if (const double p = r.pinluShare(reading); p >= 0) {
+        std::snprintf(share, sizeof share, "%.1f %%", p);
+        return std::string("kHanyuPinlu, ") + share + " of the character's uses";
+    }
+    return "kXHC1983 only";
+}
+
+// Why a reading is a main one: its place in the sources.
+std::string mainSource(const Readings& r, const std::string& reading, bool cantonese,
+                       const std::vector<JyutpingDictionary::Reading>& dictionary) {
+    if (cantonese) {
+        if (std::find(r.mainCantonese.begin(), r.mainCantonese.end(), reading) !=
+            r.mainCantonese.end())
+            return "Unihan kCantonese";
+        return "common in " + extraSource(r, reading, true, dictionary);
+    }
+    if (const double p = r.pinluShare(reading); p >= kMainShare) {
+        char share[32];
+        std::snprintf(share, sizeof share, "%.1f %%", p);
+        return std::string("kHanyuPinlu, ") + share + " of the character's uses";
+    }
+    return "Unihan kMandarin";
+}
+
+}  // namespace
+
+ReadingReport checkReadings(const std::vector<Entry>& entries, const Unihan& unihan,
+                            const JyutpingDictionary& jyutping) {
+    ReadingReport report;
+    ErrorList errors;
     for (const auto& entry : entries) {
-        for (const bool cantonese : {false, true}) {
-            const auto& list = cantonese ? entry.cantonese : entry.mandarin;
-            const std::string field = cantonese ? "cantonese" : "mandarin";
-            auto givenFor = [&](char32_t c) {
-                std::set<std::string> given =
-                    cantonese ? unihan.readings(c).cantonese : unihan.readings(c).mandarin;
-                if (cantonese)
-                    for (const auto& r : jyutping.readings(c)) given.insert(r.yale);
-                return given;
-            };
-            // Every stored reading is in a source.
-            std::set<std::string> plain, starred;
-            for (const auto& reading : list) {
-                const bool star = reading[0] == '*';
-                const std::string syllable = star ? reading.substr(1) : reading;
-                const char32_t c = star && entry.simplified ? entry.simplified : entry.traditional;
-                if (!(star ? starred : plain).insert(syllable).second) {
-                    throw BuildError(where(entry) + ", " + field + ": \"" + reading +
-                                     "\" written twice");
-                }
-                const auto given = givenFor(c);
-                if (!given.count(syllable)) {
-                    throw BuildError(
-                        where(entry) + ", " + field + ": \"" + reading + "\" is not a reading " +
-                        (cantonese ? "Unihan or the Jyutping dictionary gives" : "Unihan gives") +
-                        " for " + utf8(c) + " (sources: " + joined(given) + ")");
-                }
+        errors.check([&] { checkEntryReadings(entry, unihan, jyutping, report); });
+    }
+    errors.throwIfAny();
+    return report;
+}
+
+void checkEntryReadings(const Entry& entry, const Unihan& unihan,
+                        const JyutpingDictionary& jyutping, ReadingReport& report) {
+    for (const bool cantonese : {false, true}) {
+        const auto& list = cantonese ? entry.cantonese : entry.mandarin;
+        const std::string field = cantonese ? "cantonese" : "mandarin";
+        const std::string language = cantonese ? "Cantonese" : "Mandarin";
+        auto givenFor = [&](char32_t c) {
+            std::set<std::string> given =
+                cantonese ? unihan.readings(c).cantonese : unihan.readings(c).mandarin;
+            if (cantonese)
+                for (const auto& r : jyutping.readings(c)) given.insert(r.yale);
+            return given;
+        };
+        auto mainFor = [&](char32_t c) {
+            const bool own = c == entry.traditional;
+            std::vector<std::string> main =
+                cantonese ? unihan.readings(c).mainCantonese : unihan.readings(c).mainMandarin;
+            // The dictionary describes traditional text: its readings of a simplified form are
+            // those of the old character of that shape (听 "yahn/"), not of the word the
+            // simplified form writes, so only Unihan speaks for simplified forms.
+            if (cantonese && own) {
+                for (const auto& r : jyutping.readings(c))
+                    if (JyutpingDictionary::common(r) &&
+                        std::find(main.begin(), main.end(), r.yale) == main.end())
+                        main.push_back(r.yale);
             }
-            // Every main reading is stored: the traditional form's as plain readings, the
-            // simplified form's as plain or starred ones.
-            std::size_t length = joined(list).empty() ? 0 : fileLength(joined(list));
-            std::size_t count = list.size();
-            for (const char32_t c : {entry.traditional, entry.simplified}) {
-                if (c == 0) continue;
-                const bool own = c == entry.traditional;
-                std::vector<std::string> main =
-                    cantonese ? unihan.readings(c).mainCantonese : unihan.readings(c).mainMandarin;
-                // The dictionary describes traditional text: its readings of a simplified form
-                // are those of the old character of that shape (听 "yahn/"), not of the word
-                // the simplified form writes, so only Unihan speaks for simplified forms.
-                if (cantonese && own) {
-                    for (const auto& r : jyutping.readings(c))
-                        if (JyutpingDictionary::common(r)) main.push_back(r.yale);
-                }
-                std::vector<std::string> missing;
-                for (const auto& m : main) {
-                    const bool stored = plain.count(m) || (!own && starred.count(m));
-                    if (stored || std::find(missing.begin(), missing.end(), m) != missing.end())
-                        continue;
-                    missing.push_back(m);
-                }
-                for (const auto& m : missing) {
-                    const std::size_t needed = fileLength(m) + (own ? 0 : 1) + (length ? 1 : 0);
-                    if (length + needed <= static_cast<std::size_t>(kReadingField) && count < 5) {
-                        throw BuildError(where(entry) + ", " + field + ": main reading \"" + m +
-                                         "\" of " + utf8(c) + " is missing (" +
-                                         (cantonese ? "Unihan kCantonese or common in the "
-                                                      "Jyutping dictionary"
-                                                    : "Unihan kMandarin") +
-                                         ")");
-                    }
-                    leftOut.push_back({c, field, m});
-                }
+            return main;
+        };
+        // Every stored reading is in a source.
+        std::set<std::string> plain, starred;
+        std::vector<ExtraReading> extras;
+        for (const auto& reading : list) {
+            const bool star = reading[0] == '*';
+            const std::string syllable = star ? reading.substr(1) : reading;
+            const char32_t c = star && entry.simplified ? entry.simplified : entry.traditional;
+            if (!(star ? starred : plain).insert(syllable).second) {
+                throw BuildError(where(entry) + ", " + field + ": \"" + reading +
+                                 "\" written twice");
             }
-            // kMandarin's readings keep its order: the commonest comes first.
-            if (!cantonese) {
-                const auto& main = unihan.readings(entry.traditional).mainMandarin;
-                std::vector<std::string> storedOrder;
-                for (const auto& r : list)
-                    if (r[0] != '*' && std::find(main.begin(), main.end(), r) != main.end())
-                        storedOrder.push_back(r);
-                std::vector<std::string> expected;
-                for (const auto& m : main)
-                    if (plain.count(m)) expected.push_back(m);
-                if (storedOrder != expected || (!main.empty() && list[0] != main[0])) {
-                    throw BuildError(where(entry) + ", mandarin: \"" + joined(list) +
-                                     "\" does not start with Unihan's kMandarin readings in "
-                                     "their order (\"" +
-                                     joined(main) + "\")");
-                }
+            const auto given = givenFor(c);
+            if (!given.count(syllable)) {
+                throw BuildError(where(entry) + ", " + field + ": \"" + reading +
+                                 "\" is not a reading " +
+                                 (cantonese ? "Unihan or the Jyutping dictionary gives"
+                                            : "kHanyuPinlu, kMandarin or kXHC1983 gives") +
+                                 " for " + utf8(c) + " (sources: " + joined(given) + ")");
+            }
+            const auto main = mainFor(c);
+            if (std::find(main.begin(), main.end(), syllable) == main.end()) {
+                extras.push_back(
+                    {c, language, syllable,
+                     extraSource(unihan.readings(c), syllable, cantonese, jyutping.readings(c))});
             }
         }
+        // Every main reading is stored: the traditional form's as plain readings, the
+        // simplified form's as plain or starred ones; only where the field is full may one be
+        // left out, and then the field holds no reading beyond the main ones.
+        const std::size_t length = list.empty() ? 0 : fileLength(joined(list));
+        for (const char32_t c : {entry.traditional, entry.simplified}) {
+            if (c == 0) continue;
+            const bool own = c == entry.traditional;
+            std::vector<std::string> missing;
+            for (const auto& m : mainFor(c)) {
+                const bool stored = plain.count(m) || (!own && starred.count(m));
+                if (!stored && std::find(missing.begin(), missing.end(), m) == missing.end())
+                    missing.push_back(m);
+            }
+            for (const auto& m : missing) {
+                const std::size_t needed =
+                    length + (length ? 1 : 0) + (own ? 0 : 1) + fileLength(m);
+                const std::string source =
+                    mainSource(unihan.readings(c), m, cantonese, jyutping.readings(c));
+                if (needed <= static_cast<std::size_t>(kReadingField) && list.size() < 5) {
+                    throw BuildError(where(entry) + ", " + field + ": main reading \"" + m +
+                                     "\" of " + utf8(c) + " is missing (" + source + ")");
+                }
+                if (!extras.empty()) {
+                    throw BuildError(where(entry) + ", " + field + ": main reading \"" + m +
+                                     "\" of " + utf8(c) + " does not fit while \"" +
+                                     extras.front().reading +
+                                     "\", not a main reading, takes room in the field");
+                }
+                const std::string why =
+                    list.size() >= 5 ? "the field already holds 5 readings, the most it can hold"
+                                     : "with it the field would need " + std::to_string(needed) +
+                                           " characters, it holds " + std::to_string(kReadingField);
+                report.leftOut.push_back({c, language, m, source + "; " + why});
+            }
+        }
+        // The main readings keep their order: the commonest comes first.
+        if (!cantonese) {
+            const auto& main = unihan.readings(entry.traditional).mainMandarin;
+            std::vector<std::string> storedOrder;
+            for (const auto& r : list)
+                if (r[0] != '*' && std::find(main.begin(), main.end(), r) != main.end())
+                    storedOrder.push_back(r);
+            std::vector<std::string> expected;
+            for (const auto& m : main)
+                if (plain.count(m)) expected.push_back(m);
+            if (storedOrder != expected || (!main.empty() && list[0] != main[0])) {
+                throw BuildError(where(entry) + ", mandarin: \"" + joined(list) +
+                                 "\" does not start with the main readings in their order, "
+                                 "commonest first (\"" +
+                                 joined(main) + "\")");
+            }
+        }
+        report.extra.insert(report.extra.end(), extras.begin(), extras.end());
     }
-    return leftOut;
 }
 
 }  // namespace chardata
