@@ -4,6 +4,8 @@
 #include "exercises/pronunciation.h"
 
 #include <cstring>
+#include <string>
+#include <string_view>
 
 #include "data/datafiles.h"
 #include "data/state.h"
@@ -11,6 +13,7 @@
 #include "exercises/answer_common.h"
 #include "exercises/exercise_common.h"
 #include "exercises/stroke_panel.h"
+#include "exercises/syllables.h"
 #include "input/keys.h"
 #include "input/mouse.h"
 #include "input/tones.h"
@@ -70,17 +73,67 @@ void splitReadings(const char* field, AcceptedReadings& readings) {
     }
 }
 
-bool answerIsRight(const char* answer, const AcceptedReadings& readings) {
-    if (answer[0] == '\0') return false;
+namespace {
+
+// The small letters of a typed Cantonese syllable, ASCII letters only lowered.
+std::string lowered(std::string_view text) {
+    std::string letters(text);
+    for (char& c : letters) c = lowerAscii(c);
+    return letters;
+}
+
+// Whether a typed syllable with tone digit names this reading with its tone; sameSyllable
+// tells whether it names the reading's syllable at all.
+bool namesReadingWithTone(std::string_view typed, int tone, const char* reading, char mark,
+                          Dialect dialect, bool& sameSyllable) {
+    const std::string typedText(typed);
+    if (dialect == Dialect::Mandarin) {
+        if (!matchesReading(typedText.c_str(), reading)) return false;
+        sameSyllable = true;
+        const int stored = toneNumber(reading, mark, Romanization::Pinyin);
+        return tone == stored || (tone == 0 && stored == 5);
+    }
+    const int stored = toneNumber(reading, mark, Romanization::Yale);
+    bool storedLow = false, typedLow = false;
+    const std::string storedLetters = withoutLowRegisterH(lowered(reading), storedLow);
+    // As Yale, with or without the "h" of the low tones: an "h" typed says the tone is low.
+    const std::string asYale = withoutLowRegisterH(lowered(typed), typedLow);
+    bool right = false;
+    if (asYale == storedLetters) {
+        sameSyllable = true;
+        right = tone == stored && (!typedLow || storedLow);
+    }
+    if (jyutpingAsYale(lowered(typed)) == storedLetters) {
+        sameSyllable = true;
+        right = right || tone == stored;
+    }
+    return right;
+}
+
+}  // namespace
+
+AnswerVerdict judgeAnswer(const char* answer, const AcceptedReadings& readings, Dialect dialect) {
+    const std::string_view typed(answer);
+    if (typed.empty()) return AnswerVerdict::Wrong;
+    const char last = typed.back();
+    const bool withTone = last >= '0' && last <= '9' && typed.size() > 1;
+    const std::string_view syllable = typed.substr(0, typed.size() - 1);
+    bool sameSyllable = false;
     for (int k = 0; k < kAcceptedReadings; ++k) {
         const char* reading = readings.entry[k];
         if (reading[0] == '*') {
-            if (simplifiedMode == 0) return false;
+            if (simplifiedMode == 0) break;
             ++reading;
         }
-        if (!readings.cut[k] && matchesReading(answer, reading)) return true;
+        if (readings.cut[k]) continue;
+        // An answer that is a reading as it stands is right, whatever it ends with.
+        if (matchesReading(answer, reading)) return AnswerVerdict::Right;
+        if (withTone && namesReadingWithTone(syllable, last - '0', reading, readings.toneMark[k],
+                                             dialect, sameSyllable)) {
+            return AnswerVerdict::Right;
+        }
     }
-    return false;
+    return sameSyllable ? AnswerVerdict::WrongTone : AnswerVerdict::Wrong;
 }
 
 namespace {
@@ -88,11 +141,12 @@ namespace {
 constexpr TextStyle kPromptText{SMALL_FONT, 6, true};
 constexpr int kPromptX = 25;
 constexpr int kAnswerY = 260;
+constexpr int kAnswerFormsY = 284;
 
 class PronunciationScreen {
   public:
     explicit PronunciationScreen(Dialect dialect)
-        : mandarin_(dialect == Dialect::Mandarin), buttons_(false, true) {}
+        : dialect_(dialect), mandarin_(dialect == Dialect::Mandarin), buttons_(false, true) {}
 
     void run();
 
@@ -104,9 +158,11 @@ class PronunciationScreen {
     bool load(NavigationClicks clicks);
 
     void drawPrompt();
+    void drawAnswerForms();
     void startAnswer();
     void drawBothReadings();
 
+    Dialect dialect_;
     bool mandarin_;
     ExerciseButtons buttons_;
     CharacterCanvas canvas_;
@@ -147,7 +203,8 @@ bool PronunciationScreen::answer() {
     startAnswer();
     if (inputLine(typed_) == 1) return false;
     mouseHide();
-    if (answerIsRight(typed_, readings_)) {
+    const AnswerVerdict verdict = judgeAnswer(typed_, readings_, dialect_);
+    if (verdict == AnswerVerdict::Right) {
         accepted_ = true;
         successChime();
         drawPraise(250, 400);
@@ -158,7 +215,9 @@ bool PronunciationScreen::answer() {
     } else {
         warningTone();
         mouseShow();
-        flashNotice(200, 400, "NOCHMAL VERSUCHEN", kPromptText, LIGHTRED, 1000);
+        const char* notice =
+            verdict == AnswerVerdict::WrongTone ? "TON FALSCH" : "NOCHMAL VERSUCHEN";
+        flashNotice(200, 400, notice, kPromptText, LIGHTRED, 1000);
         mouseHide();
         setfillstyle(SOLID_FILL, WHITE);
         bar(200, 400, 375, 430);
@@ -177,6 +236,8 @@ void PronunciationScreen::help() {
     delayMs(1500);
     setfillstyle(SOLID_FILL, WHITE);
     bar(15, 280, 240, 479);
+    drawAnswerForms();  // its start lay in the wiped area
+    settextstyle(SMALL_FONT, HORIZ_DIR, 6);
     mouseShow();
 }
 
@@ -201,6 +262,8 @@ bool PronunciationScreen::load(NavigationClicks clicks) {
     const int entries = drawMeaningList(300, 100, 20, kPromptText);
     drawMeaningHeader(300, 70, entries, kPromptText);
     drawPrompt();
+    drawAnswerForms();
+    startAnswer();
     flushKeys();
     accepted_ = false;
     mouseShow();
@@ -216,6 +279,16 @@ void PronunciationScreen::drawPrompt() {
     drawText(kPromptX, kAnswerY, second, kPromptText);
     answerX_ = kPromptX + textwidth(second);
     moveto(answerX_, kAnswerY);
+}
+
+// Under the prompt, in dark grey: how an answer may be typed, with and without its tone.
+void PronunciationScreen::drawAnswerForms() {
+    const char* forms =
+        mandarin_ ? "Ohne Tonzeichen (ma) oder mit Tonziffer 1-5 (ma3; neutraler Ton 5 oder 0)"
+                  : "Yale ohne Tonzeichen (mah) oder mit Tonziffer 1-6 (ma5, Jyutping maa5)";
+    setcolor(DARKGRAY);
+    drawText(kPromptX, kAnswerFormsY, forms, kDefaultText);
+    setcolor(BLACK);
 }
 
 // The line input echoes in the prompt's font, black, right after the second prompt line.

@@ -28,7 +28,16 @@ struct AcceptedReadings {
 // table. Readings after the tenth are left out.
 void splitReadings(const char* field, AcceptedReadings& readings);
 
-// Whether a typed answer names one of the readings: whole strings, the case of a-z ignored,
-// "nu" for "nü". A reading marked "*" is tried only in simplified mode (without the "*"); in
+enum class AnswerVerdict {
+    Right,
+    WrongTone,  // the syllable of a reading, with a tone digit none of its readings has
+    Wrong,
+};
+
+// Whether a typed answer names one of the readings. Without a tone digit: whole strings, the
+// case of a-z ignored, "nu" for "nü". With a digit after the syllable (Pinyin 1 ... 5 or 0 for
+// the neutral tone, Cantonese 1 ... 6): the syllable as before and the tone of the same
+// reading; Cantonese is then also taken in Jyutping, and the Yale "h" of the low tones may be
+// left out. A reading marked "*" is tried only in simplified mode (without the "*"); in
 // traditional mode the check stops at it. An empty answer and a cut reading match nothing.
-bool answerIsRight(const char* answer, const AcceptedReadings& readings);
+AnswerVerdict judgeAnswer(const char* answer, const AcceptedReadings& readings, Dialect dialect);

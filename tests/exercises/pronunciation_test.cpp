@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -73,14 +74,18 @@ struct AnswerCase {
 
 class AnswerCheck : public ::testing::TestWithParam<AnswerCase> {};
 
+// Answers without a tone digit are judged alike in both dialects.
 TEST_P(AnswerCheck, Judges) {
     const AnswerCase& c = GetParam();
     resetProgramState();
     simplifiedMode = c.simplified;
     AcceptedReadings r;
     splitReadings(c.field, r);
-    EXPECT_EQ(answerIsRight(c.answer, r), c.right)
-        << c.field << " / " << c.answer << " / mode " << c.simplified;
+    for (Dialect dialect : {Mandarin, Cantonese}) {
+        EXPECT_EQ(judgeAnswer(c.answer, r, dialect),
+                  c.right ? AnswerVerdict::Right : AnswerVerdict::Wrong)
+            << c.field << " / " << c.answer << " / mode " << c.simplified;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -111,6 +116,120 @@ INSTANTIATE_TEST_SUITE_P(
         AnswerCase{"a b c d e f g h i j k", 0, "j", true},
         AnswerCase{"a b c d e f g h i j k", 0, "k", false}));
 
+struct ToneCase {
+    Dialect dialect;
+    const char* field;
+    int16_t simplified;
+    const char* answer;
+    AnswerVerdict verdict;
+};
+
+class ToneCheck : public ::testing::TestWithParam<ToneCase> {};
+
+TEST_P(ToneCheck, Judges) {
+    const ToneCase& c = GetParam();
+    resetProgramState();
+    simplifiedMode = c.simplified;
+    AcceptedReadings r;
+    splitReadings(c.field, r);
+    EXPECT_EQ(static_cast<int>(judgeAnswer(c.answer, r, c.dialect)), static_cast<int>(c.verdict))
+        << c.field << " / " << c.answer << " / mode " << c.simplified;
+}
+
+constexpr AnswerVerdict kRight = AnswerVerdict::Right;
+constexpr AnswerVerdict kWrongTone = AnswerVerdict::WrongTone;
+constexpr AnswerVerdict kWrong = AnswerVerdict::Wrong;
+
+INSTANTIATE_TEST_SUITE_P(Pinyin, ToneCheck,
+                         ::testing::Values(
+                             // The digit after the syllable names the tone of the same reading; 5
+                             // and 0 the neutral one.
+                             ToneCase{Mandarin, "ren/", 0, "ren2", kRight},
+                             ToneCase{Mandarin, "ren/", 0, "REN2", kRight},
+                             ToneCase{Mandarin, "ren/", 0, "ren3", kWrongTone},
+                             ToneCase{Mandarin, "ren/", 0, "ren5", kWrongTone},
+                             ToneCase{Mandarin, "ren/", 0, "ren6", kWrongTone},
+                             ToneCase{Mandarin, "ren/", 0, "re2", kWrong},
+                             ToneCase{Mandarin, "ren/", 0, "ren 2", kWrong},
+                             ToneCase{Mandarin, "ren/", 0, "ren22", kWrong},
+                             ToneCase{Mandarin, "ren/", 0, "2", kWrong},
+                             ToneCase{Mandarin, "ren/", 0, "ren/", kWrong},
+                             ToneCase{Mandarin, "le liaov", 0, "le5", kRight},
+                             ToneCase{Mandarin, "le liaov", 0, "le0", kRight},
+                             ToneCase{Mandarin, "le liaov", 0, "liao3", kRight},
+                             ToneCase{Mandarin, "le liaov", 0, "le3", kWrongTone},
+                             ToneCase{Mandarin, "le liaov", 0, "liao5", kWrongTone},
+                             ToneCase{Mandarin, "de di/ di\\", 0, "di4", kRight},
+                             ToneCase{Mandarin, "de di/ di\\", 0, "di2", kRight},
+                             ToneCase{Mandarin, "de di/ di\\", 0, "di1", kWrongTone},
+                             ToneCase{Mandarin, "de di/ di\\", 0, "de1", kWrongTone},
+                             ToneCase{Mandarin, "yi-", 0, "yi1", kRight},
+                             ToneCase{Mandarin, "yi-", 0, "yi4", kWrongTone},
+                             ToneCase{Mandarin, "n\x81v", 0, "nu3", kRight},
+                             ToneCase{Mandarin, "n\x81v", 0,
+                                      "n\x81"
+                                      "3",
+                                      kRight},
+                             ToneCase{Mandarin, "n\x81v", 0, "nu4", kWrongTone},
+                             // Readings of the simplified form only in simplified mode.
+                             ToneCase{Mandarin, "le *liaov", 0, "liao3", kWrong},
+                             ToneCase{Mandarin, "le *liaov", 1, "liao3", kRight},
+                             ToneCase{Mandarin, "le *liaov", 1, "liao2", kWrongTone},
+                             // A cut reading matches nothing, with or without its tone.
+                             ToneCase{Mandarin, "abcdefghijk-", 0, "abcdefghi1", kWrong}));
+
+INSTANTIATE_TEST_SUITE_P(
+    Cantonese, ToneCheck,
+    ::testing::Values(
+        // Yale as it stands: the "h" of the low tones is needed without a digit.
+        ToneCase{Cantonese, "liuh/", 0, "liuh", kRight},
+        ToneCase{Cantonese, "liuh/", 0, "liu", kWrong},
+        // With a digit: Jyutping, or Yale with or without the "h".
+        ToneCase{Cantonese, "liuh/", 0, "liu5", kRight},
+        ToneCase{Cantonese, "liuh/", 0, "liuh5", kRight},
+        ToneCase{Cantonese, "liuh/", 0, "LIU5", kRight},
+        ToneCase{Cantonese, "liuh/", 0, "liu2", kWrongTone},
+        ToneCase{Cantonese, "liuh/", 0, "liuh2", kWrongTone},
+        ToneCase{Cantonese, "liuh/", 0, "liu6", kWrongTone},
+        ToneCase{Cantonese, "liuh/", 0, "liu0", kWrongTone},
+        ToneCase{Cantonese, "liuh/", 0, "lio5", kWrong},
+        ToneCase{Cantonese, "yahn\\", 0, "jan4", kRight},
+        ToneCase{Cantonese, "yahn\\", 0, "yan4", kRight},
+        ToneCase{Cantonese, "yahn\\", 0, "yahn4", kRight},
+        ToneCase{Cantonese, "yahn\\", 0, "jan1", kWrongTone},
+        ToneCase{Cantonese, "yahn\\", 0, "yan", kWrong},
+        ToneCase{Cantonese, "yahn\\", 0, "jan", kWrong},
+        ToneCase{Cantonese, "neuih/", 0, "neoi5", kRight},
+        ToneCase{Cantonese, "neuih/", 0, "neui5", kRight},
+        ToneCase{Cantonese, "neuih/", 0, "neoi6", kWrongTone},
+        ToneCase{Cantonese, "jeung-", 0, "zoeng1", kRight},
+        ToneCase{Cantonese, "jeung-", 0, "jeung1", kRight},
+        ToneCase{Cantonese, "jeung-", 0, "zoeng3", kWrongTone},
+        ToneCase{Cantonese, "yuh/", 0, "jyu5", kRight},
+        ToneCase{Cantonese, "yuh/", 0, "yu5", kRight},
+        ToneCase{Cantonese, "yuh/", 0, "jyu4", kWrongTone},
+        ToneCase{Cantonese, "ga-", 0, "gaa1", kRight}, ToneCase{Cantonese, "ga-", 0, "ga1", kRight},
+        ToneCase{Cantonese, "ga-", 0, "gaa", kWrong},
+        ToneCase{Cantonese, "saam-", 0, "saam1", kRight},
+        ToneCase{Cantonese, "saam-", 0, "sam1", kWrong},
+        ToneCase{Cantonese, "chi", 0, "ci3", kRight}, ToneCase{Cantonese, "chi", 0, "chi3", kRight},
+        ToneCase{Cantonese, "chi", 0, "ci1", kWrongTone},
+        // Syllabic ng and m carry the "h" after the nasal.
+        ToneCase{Cantonese, "ngh/", 0, "ng5", kRight},
+        ToneCase{Cantonese, "ngh/", 0, "ngh", kRight}, ToneCase{Cantonese, "ngh/", 0, "ng", kWrong},
+        ToneCase{Cantonese, "ngh/", 0, "ng2", kWrongTone},
+        ToneCase{Cantonese, "mh\\", 0, "m4", kRight},
+        // An "h" typed says the tone is low: a high tone with it is a wrong tone.
+        ToneCase{Cantonese, "si", 0, "sih3", kWrongTone},
+        ToneCase{Cantonese, "si", 0, "si3", kRight},
+        ToneCase{Cantonese, "si sih", 0, "si6", kRight},
+        ToneCase{Cantonese, "si sih", 0, "si3", kRight},
+        ToneCase{Cantonese, "si sih", 0, "si2", kWrongTone},
+        // The first tone also when Yale writes it falling.
+        ToneCase{Cantonese, "gwong\\", 0, "gwong1", kRight},
+        ToneCase{Cantonese, "ngoh/ *ngoh", 0, "ngo6", kWrongTone},
+        ToneCase{Cantonese, "ngoh/ *ngoh", 1, "ngo6", kRight}));
+
 // ---- Scenarios on the real data set ----------------------------------------------------------
 
 // Reading k of a romanization field, without its tone mark (withMark: as it stands).
@@ -130,10 +249,178 @@ std::string upper(std::string text) {
     return text;
 }
 
+// ---- Tone digits on every reading of the data set --------------------------------------------
+
+// Jyutping letters and tone (1 ... 6) in the data files' Yale: the initials z, c, j become j,
+// ch, y ("jyu" y); a final "aa" alone becomes "a", "oe" and "eo" become "eu"; the low tones 4,
+// 5, 6 write an "h" after the last vowel (at the end without one), then the mark of the tone.
+std::string yaleOf(const std::string& jyutping, int tone) {
+    std::string initial, final = jyutping;
+    for (const char* i : {"gw", "kw", "ng", "b", "p", "m", "f", "d", "t", "n", "l", "g", "k", "h",
+                          "w", "z", "c", "s", "j"}) {
+        const std::string candidate = i;
+        if (jyutping.size() > candidate.size() && jyutping.starts_with(candidate)) {
+            initial = candidate;
+            final = jyutping.substr(candidate.size());
+            break;
+        }
+    }
+    if (initial == "j") {
+        initial = final.starts_with("yu") ? "" : "y";
+    } else if (initial == "z") {
+        initial = "j";
+    } else if (initial == "c") {
+        initial = "ch";
+    }
+    if (final == "aa") final = "a";
+    if (final.starts_with("oe") || final.starts_with("eo")) final = "eu" + final.substr(2);
+    std::string yale = initial + final;
+    if (tone >= 4) {
+        const std::size_t vowel = yale.find_last_of("aeiou");
+        yale.insert(vowel == std::string::npos ? yale.size() : vowel + 1, "h");
+    }
+    const char* marks[] = {"", "-", "/", "", "\\", "/", ""};
+    return yale + marks[tone];
+}
+
+// The way back, letters only: every "h" but an initial one ("h", "ch") goes, then the
+// initials and finals are spelt as Jyutping spells them.
+std::string jyutpingOf(const std::string& yaleLetters) {
+    std::string y;
+    for (std::size_t i = 0; i < yaleLetters.size(); ++i) {
+        const bool initialH = i == 0 || (i == 1 && yaleLetters[0] == 'c');
+        if (yaleLetters[i] != 'h' || initialH) y += yaleLetters[i];
+    }
+    std::string initial;
+    if (y.starts_with("ch")) {
+        initial = "c";
+        y = y.substr(2);
+    } else if (y.starts_with("j")) {
+        initial = "z";
+        y = y.substr(1);
+    } else if (y.starts_with("yu")) {
+        initial = "j";
+    } else if (y.starts_with("y")) {
+        initial = "j";
+        y = y.substr(1);
+    } else {
+        for (const char* i :
+             {"gw", "kw", "ng", "b", "p", "m", "f", "d", "t", "n", "l", "g", "k", "h", "w", "s"}) {
+            const std::string candidate = i;
+            if (y.size() > candidate.size() && y.starts_with(candidate)) {
+                initial = candidate;
+                y = y.substr(candidate.size());
+                break;
+            }
+        }
+    }
+    if (y == "a") y = "aa";
+    if (y.starts_with("eu"))
+        y = (y.size() > 2 && std::strchr("int", y[2]) ? "eo" : "oe") + y.substr(2);
+    return initial + y;
+}
+
+// The readings of a field a learner is asked for in the script in force, marks included.
+std::vector<std::string> shownReadings(const char* field) {
+    std::vector<std::string> shown;
+    for (int k = 0; k < kAcceptedReadings; ++k) {
+        std::string r = readingOf(field, k, true);
+        if (r.empty()) break;
+        if (r[0] == '*') {
+            if (simplifiedMode == 0) break;
+            r = r.substr(1);
+        }
+        shown.push_back(r);
+    }
+    return shown;
+}
+
+std::string withoutMark(std::string reading) {
+    if (!reading.empty() && std::strchr("v-/\\", reading.back())) reading.pop_back();
+    return reading;
+}
+
+class ToneDataSetTest : public DataSetTest {};
+
+// Every reading of every record, in both scripts, typed with each digit: in Pinyin; in
+// Cantonese as Jyutping, as Yale without the "h" and as Yale as it stands. A digit is right
+// exactly when one of the readings has that syllable with that tone, a wrong tone otherwise;
+// without a digit the reading is right as it stands.
+TEST_F(ToneDataSetTest, EveryReadingTypedWithEachToneDigit) {
+    const int32_t records = characterFileLength() / kCharacterRecordSize;
+    ASSERT_GT(records, 0);
+    int judged = 0, jyutpingRight = 0, wrongTones = 0;
+    for (int16_t mode : {int16_t{0}, int16_t{1}}) {
+        simplifiedMode = mode;
+        for (int32_t index = 0; index < records; ++index) {
+            ASSERT_EQ(readRecord(index), 1);
+            AcceptedReadings mandarin, cantonese;
+            splitReadings(currentRecord.mandarin, mandarin);
+            splitReadings(currentRecord.cantonese, cantonese);
+            const std::vector<std::string> pinyin = shownReadings(currentRecord.mandarin);
+            const std::vector<std::string> yale = shownReadings(currentRecord.cantonese);
+            auto has = [](const std::vector<std::string>& list, const std::string& r) {
+                return std::find(list.begin(), list.end(), r) != list.end();
+            };
+            auto expect = [&](const std::string& typed, const AcceptedReadings& readings,
+                              Dialect dialect, bool right) {
+                const AnswerVerdict want = right ? kRight : kWrongTone;
+                EXPECT_EQ(static_cast<int>(judgeAnswer(typed.c_str(), readings, dialect)),
+                          static_cast<int>(want))
+                    << "record " << index << " mode " << mode << ": '" << typed << "'";
+                ++judged;
+                wrongTones += !right;
+            };
+            for (const std::string& p : pinyin) {
+                const std::string letters = withoutMark(p);
+                EXPECT_EQ(judgeAnswer(letters.c_str(), mandarin, Mandarin), kRight) << letters;
+                for (int d = 0; d <= 9; ++d) {
+                    const char* marks[] = {"", "-", "/", "v", "\\", ""};
+                    const bool right = d <= 5 && has(pinyin, letters + marks[d]);
+                    expect(letters + char('0' + d), mandarin, Mandarin, right);
+                }
+            }
+            for (const std::string& y : yale) {
+                const std::string letters = withoutMark(y);
+                const std::string jyutping = jyutpingOf(letters);
+                int tone = 0;
+                for (int t = 1; t <= 6; ++t) tone = yaleOf(jyutping, t) == y ? t : tone;
+                ASSERT_GT(tone, 0) << "no Jyutping for " << y << " (read as " << jyutping << ")";
+                EXPECT_EQ(judgeAnswer(letters.c_str(), cantonese, Cantonese), kRight) << letters;
+                const std::string highLetters = withoutMark(yaleOf(jyutping, 1));
+                for (int d = 0; d <= 9; ++d) {
+                    const bool right = d >= 1 && d <= 6 && has(yale, yaleOf(jyutping, d));
+                    const std::string digit(1, char('0' + d));
+                    expect(jyutping + digit, cantonese, Cantonese, right);
+                    expect(highLetters + digit, cantonese, Cantonese, right);
+                    expect(letters + digit, cantonese, Cantonese, right && (tone < 4 || d >= 4));
+                    jyutpingRight += right;
+                }
+            }
+        }
+    }
+    EXPECT_GT(jyutpingRight, records);
+    EXPECT_GT(wrongTones, judged / 2);
+}
+
 // Both readings of the current record with their labels, as a right answer or HILFE shows them.
 void drawRevealedReadings() {
     exercise_test::drawReadingBlock(15, 125, 300, "MANDARINISCH", currentRecord.mandarin, false);
     exercise_test::drawReadingBlock(15, 125, 380, "KANTONESISCH", currentRecord.cantonese, false);
+}
+
+// The line under the question that says how an answer may be typed.
+const char* answerForms(Dialect dialect) {
+    return dialect == Mandarin
+               ? "Ohne Tonzeichen (ma) oder mit Tonziffer 1-5 (ma3; neutraler Ton 5 oder 0)"
+               : "Yale ohne Tonzeichen (mah) oder mit Tonziffer 1-6 (ma5, Jyutping maa5)";
+}
+
+void drawAnswerForms(Dialect dialect) {
+    settextstyle(DEFAULT_FONT, HORIZ_DIR, 1);
+    setcolor(DARKGRAY);
+    outtextxy(25, 284, answerForms(dialect));
+    setcolor(BLACK);
 }
 
 class PronunciationTest : public DataSetTest {
@@ -157,6 +444,7 @@ class PronunciationTest : public DataSetTest {
     // What a right answer shows below the question, on a white page.
     Frame praiseReference() const {
         return renderReference([] {
+            drawAnswerForms(Mandarin);
             drawRevealedReadings();
             settextstyle(SMALL_FONT, HORIZ_DIR, 6);
             outTextBold(250, 400, "SEHR GUT");
@@ -284,6 +572,46 @@ TEST_F(PronunciationTest, WrongAnswerShowsTheNoticeForASecondAndLeavesTheQuestio
     EXPECT_NEAR(static_cast<double>(log[0].timeUs - enterUs) / 1000.0, 0.0, 5.0);
 }
 
+// The first reading of record 0 with its own tone digit is praised; with another digit it gets
+// "TON FALSCH" where "NOCHMAL VERSUCHEN" stands for a wrong syllable, and then the question is
+// as it was.
+TEST_F(PronunciationTest, ToneDigitsAreJudgedAndAWrongToneIsNamed) {
+    readRecord(0);
+    const std::string marked = readingOf(currentRecord.mandarin, 0, true);
+    const std::string letters = readingOf(currentRecord.mandarin, 0);
+    const std::string marks = "-/v\\";
+    const std::size_t at = marks.find(marked.back());
+    const int tone = at == std::string::npos ? 5 : static_cast<int>(at) + 1;
+    const int otherTone = tone == 1 ? 2 : 1;
+    std::vector<std::string> others;
+    for (int k = 0; k < kAcceptedReadings; ++k)
+        others.push_back(readingOf(currentRecord.mandarin, k, true));
+    ASSERT_EQ(std::count(others.begin(), others.end(), letters + "-/"[otherTone - 1]), 0)
+        << "record 0 has the other tone too";
+
+    host.after(300).type(letters + std::to_string(tone)).key(13).after(1500).key(27);
+    run(0);
+    EXPECT_TRUE(containsRun(tones(host), kChime));
+
+    host.clearSpeakerLog();
+    Frame asked, notice, after;
+    host.after(300).call([&] { asked = snapshot(); });
+    host.type(letters + std::to_string(otherTone)).key(13).after(500).call([&] {
+        notice = snapshot();
+    });
+    host.after(900).call([&] { after = snapshot(); }).key(27);
+    run(0);
+    EXPECT_FALSE(containsRun(tones(host), kChime));
+    EXPECT_EQ(tones(host).front(), 512);
+    const Frame want = renderReference([] {
+        settextstyle(SMALL_FONT, HORIZ_DIR, 6);
+        setcolor(LIGHTRED);
+        outTextBold(200, 400, "TON FALSCH");
+    });
+    EXPECT_EQ(differingPixels(notice, want, 0, 390, 639, 440), 0);
+    EXPECT_EQ(differingPixels(asked, after, 0, 0, 639, 479), 0);
+}
+
 TEST_F(PronunciationTest, EscEndsTheExerciseAsFirstKeyOfAnAnswerAndAfterPraise) {
     host.at(300).key(27);
     run(0);
@@ -335,7 +663,10 @@ TEST_F(PronunciationTest, HelpShowsBothReadingsForOneAndAHalfSecondsUntilTheAnsw
     run(0);
 
     readRecord(0);
-    const Frame readings = renderReference(drawRevealedReadings);
+    const Frame readings = renderReference([] {
+        drawAnswerForms(Mandarin);
+        drawRevealedReadings();
+    });
     EXPECT_EQ(differingPixels(during, readings, 0, 280, 639, 479), 0);
     EXPECT_EQ(differingPixels(late, readings, 0, 280, 639, 479), 0);
     EXPECT_EQ(differingPixels(asked, wiped, 0, 29, 639, 479), 0);
@@ -384,6 +715,7 @@ TEST_F(PronunciationTest, ScreenShowsTheWholeCharacterItsMeaningsAndTheQuestion)
         outTextBold(300, 70, "BEDEUTUNGEN");
         outTextBold(25, 240, "Schreiben Sie die Aussprache dieses");
         outTextBold(25, 260, "Ideogramms im kantonesischen Dialekt: ");
+        drawAnswerForms(Cantonese);
     });
     EXPECT_EQ(differingPixels(f, want, 260, 29, 639, 479), 0);
     EXPECT_EQ(differingPixels(f, want, 0, 230, 639, 479), 0);

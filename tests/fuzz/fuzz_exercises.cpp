@@ -162,8 +162,9 @@ void checkReadings(const CharacterRecord& record) {
             AcceptedReadings readings;
             splitReadings(copy, readings);
             for (const std::string& reading : typeableReadings(copy, mode)) {
-                FUZZ_CHECK(answerIsRight(reading.c_str(), readings), "reading '%s' refused",
-                           reading.c_str());
+                FUZZ_CHECK(judgeAnswer(reading.c_str(), readings, Dialect::Mandarin) ==
+                               AnswerVerdict::Right,
+                           "reading '%s' refused", reading.c_str());
             }
         }
     }
