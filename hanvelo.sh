@@ -10,14 +10,18 @@
 #                        the fuzz targets (their seeds, then a few seconds of fuzzing each)
 #   ./hanvelo.sh gallery install what is missing, build, render every screen to build/gallery/
 #   ./hanvelo.sh web     install what the browser build needs, build the web page into
-#                        build-web/site/ and serve it on http://127.0.0.1:8000/
+#                        build-web/site/ and serve it on http://127.0.0.1:8000/ (HANVELO_PORT, or
+#                        the next free port when 8000 is taken)
+#   ./hanvelo.sh deb     install what the package needs, build, make the Debian package
+#                        build/hanvelo_<version>_<arch>.deb
 #   ./hanvelo.sh fuzz [SECONDS]  build the fuzz targets (clang 14) into build-fuzz/ and run each
 #                        for SECONDS (default 60), four at a time; what they find stays in
 #                        build-fuzz/tests/fuzz/found/, a failing input in build-fuzz/tests/fuzz/
 #
 # Settings: HANVELO_BUILD_DIR (default build), HANVELO_SANITIZE_BUILD_DIR (default
 # build-sanitize), HANVELO_WEB_BUILD_DIR (default build-web), HANVELO_JOBS (parallel compile
-# jobs, default 4).
+# jobs, default 4), HANVELO_PORT (the web page's port). apt-get's output goes to apt.log in the
+# build folder; one line per step is shown.
 set -euo pipefail
 
 cd "$(dirname "$(readlink -f "$0")")"
@@ -33,11 +37,15 @@ fuzz_build=${HANVELO_FUZZ_BUILD_DIR:-build-fuzz}
 run_packages=(cmake make g++ pkg-config libsdl2-dev libpng-dev zlib1g-dev libbz2-dev
               nlohmann-json3-dev hershey-fonts-data console-data unicode-data
               rime-data-jyut6ping3 ca-certificates)
+# The Debian package (cpack -G DEB): dpkg-shlibdeps of dpkg-dev finds the libraries it depends on,
+# and CPack's Debian generator asks `file` what each installed file is.
+deb_packages=(dpkg-dev file)
 # The tests besides: GoogleTest and Google Benchmark, the X server the window tests run the
 # program on (with the core fonts SDL's message box draws its text with), their tools for
 # keys, window properties, screenshots and sound, the checkers of the installed tree, and clang-format for the format check.
+# dpkg-dev and file as well, so that `cpack -G DEB` works in the tested build folder.
 test_packages=(libgtest-dev libbenchmark-dev xvfb xauth xfonts-base xdotool x11-utils imagemagick
-               python3 clang-format desktop-file-utils appstream)
+               python3 clang-format desktop-file-utils appstream "${deb_packages[@]}")
 
 # The browser build: Debian's emscripten (its system libraries come built with the package),
 # python3 to serve the page; the browser tests drive Debian's chromium.
@@ -53,6 +61,8 @@ usage: ./hanvelo.sh [N]      install what running needs, build, start the tutor
        ./hanvelo.sh test     install and build everything, run the whole test suite
        ./hanvelo.sh gallery  build and render every screen to build/gallery/
        ./hanvelo.sh web      build the web page and serve it on http://127.0.0.1:8000/
+                             (HANVELO_PORT, or the next free port when 8000 is taken)
+       ./hanvelo.sh deb      build the Debian package build/hanvelo_<version>_<arch>.deb
        ./hanvelo.sh fuzz [SECONDS]  build the fuzz targets and run each for SECONDS (60)
 EOF
     exit 2
@@ -61,7 +71,8 @@ EOF
 say() { printf '\033[1mhanvelo:\033[0m [%3d s] %s\n' "$SECONDS" "$*"; }
 
 # install_packages PACKAGE...: installs those not installed yet (through sudo when not root),
-# and npm when there is none on the path.
+# and npm when there is none on the path. apt-get's output goes to apt.log in the build folder;
+# each step shows one line, and a failing step the end of its output.
 install_packages() {
     local missing=()
     # npm may come from elsewhere than Debian (e.g. a nodejs package that bundles it).
@@ -72,7 +83,6 @@ install_packages() {
         fi
     done
     [ ${#missing[@]} -eq 0 ] && return 0
-    say "installing ${missing[*]}"
     local as_root=()
     if [ "$(id -u)" -ne 0 ]; then
         if ! command -v sudo >/dev/null; then
@@ -81,9 +91,40 @@ install_packages() {
         fi
         as_root=(sudo)
     fi
-    "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update
-    "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends \
-        "${missing[@]}"
+    mkdir -p "$build"
+    local log="$build/apt.log"
+    say "installing ${missing[*]} and what they need (apt-get's output: $log)"
+    say "apt-get update"
+    apt_step "$log" "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get -q update
+    say "apt-get install: downloading and unpacking"
+    apt_step "$log" "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get -q install -y \
+        --no-install-recommends "${missing[@]}"
+    say "installed: $(apt_summary "$log")"
+}
+
+# apt_step LOG COMMAND...: runs the command with its output appended to LOG; on failure shows
+# the end of that output and ends the script.
+apt_step() {
+    local log=$1
+    shift
+    local start
+    start=$(wc -l <"$log" 2>/dev/null || echo 0)
+    echo "\$ ${*}" >>"$log"
+    if ! "$@" >>"$log" 2>&1 </dev/null; then
+        tail -n +"$((start + 2))" "$log" | tail -n 20 >&2
+        say "apt-get FAILED (its whole output: $log)"
+        exit 1
+    fi
+}
+
+# apt_summary LOG: what the last apt-get install of LOG did, in one line: the number of
+# packages, the download and the disk space.
+apt_summary() {
+    local count download disk
+    count=$(sed -n 's/^[0-9]* upgraded, \([0-9]*\) newly installed.*/\1/p' "$1" | tail -n 1)
+    download=$(sed -n 's/^Need to get \([^ ]* [kMG]*B\)\(\/[^ ]* [kMG]*B\)\{0,1\} of archives.*/\1/p' "$1" | tail -n 1)
+    disk=$(sed -n 's/^After this operation, \([^ ]* [kMG]*B\) of additional disk space.*/\1/p' "$1" | tail -n 1)
+    echo "${count:-?} packages, ${download:-nothing} downloaded, ${disk:-no more} on disk"
 }
 
 install_node_modules() {
@@ -167,10 +208,35 @@ in_background() {
 # finish_background NAME PID: waits for that build, shows its output and returns its status.
 finish_background() {
     local result=0
-    wait "$2" || result=$?
+    wait_showing "the $1" "$2" "$background_logs/$1.log" || result=$?
     cat "$background_logs/$1.log"
     [ $result -eq 0 ] || say "$1 FAILED"
     return $result
+}
+
+# wait_showing WHAT PID LOG: waits for process PID and returns its status; while it runs, says
+# every 20 s how far it has come by its output in LOG (a build's percentage, the tests done).
+wait_showing() {
+    local next=$((SECONDS + 20))
+    while kill -0 "$2" 2>/dev/null; do
+        if [ "$SECONDS" -ge "$next" ]; then
+            say "waiting for $1: $(progress_of "$3")"
+            next=$((SECONDS + 20))
+        fi
+        sleep 1
+    done
+    wait "$2"
+}
+
+# progress_of LOG: the last build percentage or test count in LOG, else "running".
+progress_of() {
+    local last
+    last=$(grep -aoE '^\[ *[0-9]+%\]|^ *[0-9]+/[0-9]+ Test' "$1" 2>/dev/null | tail -n 1 | tr -d '[] ')
+    case "$last" in
+        *%) echo "$last built" ;;
+        *Test) echo "${last%Test} tests done" ;;
+        *) echo "running" ;;
+    esac
 }
 
 # start_background_build: the sanitizer build compiles while the main build leaves cores free and
@@ -202,7 +268,7 @@ finish_groups() {
     local name result status=0
     for name in "$@"; do
         result=0
-        wait "${group_pid[$name]}" || result=$?
+        wait_showing "the $name" "${group_pid[$name]}" "$background_logs/$name.log" || result=$?
         say "$name: $(if [ $result -eq 0 ]; then echo passed; else echo FAILED; fi)" \
             "(started at ${group_start[$name]} s)"
         cat "$background_logs/$name.log"
@@ -272,8 +338,21 @@ case "$command" in
         install_packages "${web_packages[@]}"
         setup_for_running hanvelo_fonts chardata_files
         build_web
-        say "serving the web page on http://127.0.0.1:8000/ (Ctrl+C ends)"
-        exec python3 -m http.server 8000 --bind 127.0.0.1 --directory "$web_build/site"
+        # HANVELO_PORT, else 8000 or the next free port above it; the server says its address.
+        exec python3 tools/serve_site.py "$web_build/site" "${HANVELO_PORT:-8000+}"
+        ;;
+    deb)
+        [ $# -eq 1 ] || usage
+        install_packages "${run_packages[@]}" "${deb_packages[@]}"
+        install_node_modules
+        [ -f "$build/CMakeCache.txt" ] || configure "$build" -DHANVELO_BUILD_TESTS=OFF -DHANVELO_BUILD_BENCH=OFF
+        configure "$build"
+        cmake --build "$build" -j "$jobs"
+        say "cpack -G DEB"
+        (cd "$build" && cpack -G DEB)
+        deb=$(ls -t "$build"/hanvelo_*.deb | head -n 1)
+        case "$deb" in /*) ;; *) deb=./$deb ;; esac
+        say "the package: $deb (to install it: sudo apt-get install $deb)"
         ;;
     fuzz)
         [ $# -le 2 ] || usage

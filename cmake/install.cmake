@@ -5,7 +5,7 @@
 #   share/hanvelo/                       the data folder: TESSAVIR.DAT/.CHR/.SIM, licences, NOTICE
 #   share/applications/hanvelo.desktop   desktop entry, written for the prefix installed to
 #   share/icons/hicolor/<size>/apps/hanvelo.png    icons: 中 drawn from our own stroke data
-#   share/metainfo/org.hanvelo.Hanvelo.metainfo.xml   AppStream description
+#   share/metainfo/<HANVELO_APPSTREAM_ID>.metainfo.xml   AppStream description
 #   share/man/man1/hanvelo.1.gz          manual page
 #   share/doc/hanvelo/                   README, NOTICE, copyright, changelog, licences
 include(GNUInstallDirs)
@@ -13,9 +13,53 @@ include(GNUInstallDirs)
 set(HANVELO_INSTALL_PROGRAM_DIR ${CMAKE_INSTALL_LIBDIR}/hanvelo)
 set(HANVELO_INSTALL_DATA_DIR ${CMAKE_INSTALL_DATADIR}/hanvelo)
 set(HANVELO_INSTALL_DOC_DIR ${CMAKE_INSTALL_DATADIR}/doc/hanvelo)
-set(HANVELO_APPSTREAM_ID org.hanvelo.Hanvelo)
-set(HANVELO_PACKAGE_MAINTAINER "HANVELO developers <hanvelo@example.org>"
+# Who and where the project is, for the package, the changelog and the AppStream metainfo. A
+# packager's own name comes from Debian's DEBFULLNAME and DEBEMAIL (as dch takes it) when they
+# are set at the first configure; all are kept in the cache, so -D... sets them once for good.
+set(HANVELO_HOMEPAGE "https://hanvelo.org/" CACHE STRING "The project's web address")
+set(HANVELO_APPSTREAM_ID org.hanvelo.hanvelo CACHE STRING
+  "AppStream component id (reverse domain name of the project, lower case)")
+if(DEFINED ENV{DEBFULLNAME} AND DEFINED ENV{DEBEMAIL})
+  set(hanvelo_maintainer "$ENV{DEBFULLNAME} <$ENV{DEBEMAIL}>")
+else()
+  set(hanvelo_maintainer "HANVELO developers <developers@hanvelo.org>")
+endif()
+set(HANVELO_PACKAGE_MAINTAINER "${hanvelo_maintainer}"
   CACHE STRING "Maintainer named in the Debian package and its changelog")
+# Screen-gallery pictures shown in software centres, as the gallery renders them; `cmake --build
+# <build> --target screenshots` copies them to <build>/screenshots/ for publishing under
+# HANVELO_SCREENSHOT_URL. Each entry: picture name, then its caption.
+set(HANVELO_SCREENSHOT_URL "${HANVELO_HOMEPAGE}screenshots" CACHE STRING
+  "Web folder that holds the screenshots named in the metainfo")
+set(HANVELO_SCREENSHOTS
+  "title|The title screen writes three characters stroke by stroke"
+  "guided-two-strokes-traced|Guided tracing: two strokes of 四 accepted, the stroke order below"
+  "pronunciation-mandarin-right|Pronunciation: the Mandarin reading typed and accepted"
+  "meaning-shown|Meanings: the character's meanings picked among six lists"
+  "introduction-3|The introduction pages on strokes and their order"
+  "replay-1-characters|A practice sheet of a lesson, ready for printing")
+set(HANVELO_METAINFO_SCREENSHOTS "")
+set(hanvelo_screenshot_files "")
+set(hanvelo_screenshot_type default)
+foreach(entry ${HANVELO_SCREENSHOTS})
+  string(REPLACE "|" ";" entry "${entry}")
+  list(GET entry 0 picture)
+  list(GET entry 1 caption)
+  string(APPEND HANVELO_METAINFO_SCREENSHOTS
+    "    <screenshot type=\"${hanvelo_screenshot_type}\">\n"
+    "      <caption>${caption}</caption>\n"
+    "      <image type=\"source\" width=\"640\" height=\"480\">${HANVELO_SCREENSHOT_URL}/${picture}.png</image>\n"
+    "    </screenshot>\n")
+  set(hanvelo_screenshot_type extra)
+  list(APPEND hanvelo_screenshot_files ${CMAKE_BINARY_DIR}/gallery/${picture}.png)
+endforeach()
+add_custom_target(screenshots
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/screenshots
+  COMMAND ${CMAKE_COMMAND} -E copy ${hanvelo_screenshot_files} ${CMAKE_BINARY_DIR}/screenshots/
+  COMMENT "Copying the metainfo's screenshots from the gallery to ${CMAKE_BINARY_DIR}/screenshots")
+if(TARGET gallery)
+  add_dependencies(screenshots gallery)
+endif()
 
 # A plain copy: install(TARGETS) may rewrite the run path inside the file. `--strip` (and the
 # package) strip it; its integrity check covers only what stripping leaves.
@@ -78,9 +122,12 @@ add_custom_target(hanvelo_docs ALL
 install(FILES ${CMAKE_BINARY_DIR}/install/hanvelo.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 install(FILES ${CMAKE_BINARY_DIR}/install/changelog.gz DESTINATION ${HANVELO_INSTALL_DOC_DIR})
 
-# The desktop entry is written when installing, for the prefix installed to (DESTDIR aside).
+# The desktop entry is written when installing, for the prefix installed to (DESTDIR aside), and
+# then installed as a file, so that install_manifest.txt lists it.
+set(HANVELO_DESKTOP_ENTRY ${CMAKE_BINARY_DIR}/install/hanvelo.desktop)
 install(CODE "
   set(HANVELO_BINDIR \"${CMAKE_INSTALL_BINDIR}\")
-  set(HANVELO_DATADIR \"${CMAKE_INSTALL_DATADIR}\")
-  set(HANVELO_DESKTOP_TEMPLATE \"${CMAKE_SOURCE_DIR}/packaging/hanvelo.desktop.in\")")
+  set(HANVELO_DESKTOP_TEMPLATE \"${CMAKE_SOURCE_DIR}/packaging/hanvelo.desktop.in\")
+  set(HANVELO_DESKTOP_ENTRY \"${HANVELO_DESKTOP_ENTRY}\")")
 install(SCRIPT ${CMAKE_SOURCE_DIR}/cmake/write_desktop_entry.cmake)
+install(FILES ${HANVELO_DESKTOP_ENTRY} DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)

@@ -1,4 +1,5 @@
-# Run by `cmake --install`: writes the desktop entry for the prefix being installed to. Where
+# Run by `cmake --install`: writes the desktop entry for the prefix being installed to into
+# HANVELO_DESKTOP_ENTRY in the build folder, which the install rule after it installs. Where
 # the launcher lands on the usual search path (/usr/bin, /usr/local/bin) the entry runs it by
 # its bare name; elsewhere (~/.local, /opt/...) by its full path, quoted as desktop entries
 # quote, since the desktop's search path need not hold that folder.
@@ -17,6 +18,4 @@ else()
   string(REPLACE "%" "%%" quoted "${quoted}")
   set(HANVELO_DESKTOP_EXEC "\"${quoted}\"")
 endif()
-set(entry "$ENV{DESTDIR}${CMAKE_INSTALL_PREFIX}/${HANVELO_DATADIR}/applications/hanvelo.desktop")
-message(STATUS "Writing: ${entry} (Exec=${HANVELO_DESKTOP_EXEC})")
-configure_file("${HANVELO_DESKTOP_TEMPLATE}" "${entry}" @ONLY)
+configure_file("${HANVELO_DESKTOP_TEMPLATE}" "${HANVELO_DESKTOP_ENTRY}" @ONLY)

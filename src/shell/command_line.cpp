@@ -6,21 +6,17 @@
 #include "hanvelo_version.h"
 
 CommandLine parseCommandLine(int argc, char** argv) {
+    // Only the first argument counts; whatever follows it is ignored, as the program always has.
     CommandLine line;
-    for (int i = 1; i < argc && argv[i] != nullptr; ++i) {
-        const std::string_view arg = argv[i];
-        if (arg == "-h" || arg == "--help") {
-            line.action = CommandLine::Action::Help;
-            return line;
-        }
-        if (arg == "--version") {
-            if (line.action == CommandLine::Action::Run) line.action = CommandLine::Action::Version;
-            continue;
-        }
-        if (arg.size() > 1 && arg.front() == '-' && line.action != CommandLine::Action::Wrong) {
-            line.action = CommandLine::Action::Wrong;
-            line.wrong = arg;
-        }
+    if (argc < 2 || argv[1] == nullptr) return line;
+    const std::string_view arg = argv[1];
+    if (arg == "-h" || arg == "--help") {
+        line.action = CommandLine::Action::Help;
+    } else if (arg == "--version") {
+        line.action = CommandLine::Action::Version;
+    } else if (arg.size() > 1 && arg.front() == '-') {
+        line.action = CommandLine::Action::Wrong;
+        line.wrong = arg;
     }
     return line;
 }
@@ -41,8 +37,16 @@ std::string usageText() {
            "Ctrl+F10 releases the pointer, Alt+Enter full screen, PrintScreen or Ctrl+P prints\n"
            "the screen to a PNG file.\n"
            "\n"
-           "Environment: HANVELO_MOUSE=absolute (the pointer follows the desktop pointer),\n"
-           "HANVELO_PRINT_DIR (folder for the screen prints).\n";
+           "Environment:\n"
+           "  HANVELO_MOUSE=absolute  the pointer follows the desktop pointer instead of being\n"
+           "                          captured by the window\n"
+           "  HANVELO_SCALE=fill      the picture fills the window or screen instead of being\n"
+           "                          scaled by a whole factor\n"
+           "  HANVELO_PRINT_DIR       folder for the screen prints (else the pictures folder\n"
+           "                          named in XDG_CONFIG_HOME/user-dirs.dirs, else HOME)\n"
+           "  HANVELO_PRESENT_LOG     file to which each shown frame is logged, for measuring\n"
+           "  DISPLAY, WAYLAND_DISPLAY  the desktop the window opens on\n"
+           "  SDL_VIDEODRIVER, SDL_AUDIODRIVER  SDL's video and sound drivers\n";
 }
 
 std::string versionText() {

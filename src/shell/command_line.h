@@ -9,9 +9,9 @@ struct CommandLine {
     std::string wrong;  // the option not understood (Action::Wrong)
 };
 
-// Reads the arguments. "N" or "n" as the first argument keeps its meaning for the run (no
-// start-up tunes; see musicWanted); other words are left to the program as before. -h/--help
-// and --version ask for their text; any other argument that starts with '-' is wrong.
+// Reads the first argument; any further ones are ignored. "N" or "n" keeps its meaning for the
+// run (no start-up tunes; see musicWanted); other words are left to the program as before.
+// -h/--help and --version ask for their text; any other word that starts with '-' is wrong.
 CommandLine parseCommandLine(int argc, char** argv);
 
 // The text of --help, ending in a newline.

@@ -36,6 +36,7 @@ ensure_base() {
 
 ch_cleanup() {
     [ -n "$CH_X_MOUNTED" ] && umount "$CH_DIR/tmp/.X11-unix" 2>/dev/null
+    CH_X_MOUNTED=""
     if [ -n "$CH_DIR" ]; then
         local m
         for m in dev/pts dev sys proc; do umount -l "$CH_DIR/$m" 2>/dev/null; done
@@ -43,6 +44,7 @@ ch_cleanup() {
     if [ -n "$CH_XVFB" ]; then
         kill "$CH_XVFB" 2>/dev/null
         wait "$CH_XVFB" 2>/dev/null
+        CH_XVFB=""
     fi
     if [ -n "$CH_DIR" ] && [ -z "${KEEP_CHROOT:-}" ]; then rm -rf --one-file-system "$CH_DIR"; fi
 }
@@ -72,6 +74,31 @@ new_chroot() {
     # What a booted system has (systemd-tmpfiles): the X sockets' folder, open to every user.
     mkdir -p "$CH_DIR/tmp/.X11-unix"
     chmod 1777 "$CH_DIR/tmp/.X11-unix"
+}
+
+# drop_chroot: unmounts and removes the chroot of new_chroot (unless KEEP_CHROOT is set), so
+# that another can follow.
+drop_chroot() {
+    [ -n "$CH_X_MOUNTED" ] && stop_x
+    ch_cleanup
+    CH_DIR=""
+}
+
+# add_learner: a user "learner" with sudo without a password, as a desktop user has it.
+add_learner() {
+    in_chroot "apt-get update -qq && DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends sudo >/dev/null &&
+               useradd -m -s /bin/bash learner && echo 'learner ALL=(ALL) NOPASSWD:ALL' >/etc/sudoers.d/learner" ||
+        fail "no user"
+}
+
+# clone_into_chroot REPO DIR [OWNER]: a clone of REPO at its current commit in the chroot's DIR,
+# with REPO's node_modules (the stroke data of an `npm ci` run outside), owned by OWNER.
+clone_into_chroot() {
+    [ -d "$1/node_modules" ] || fail "no node_modules in $1: run npm ci there first"
+    git clone -q "$1" "$CH_DIR$2"
+    git -C "$CH_DIR$2" checkout -q "$(git -C "$1" rev-parse HEAD)"
+    cp -a "$1/node_modules" "$CH_DIR$2/"
+    if [ -n "${3:-}" ]; then in_chroot "chown -R $3:$3 $2"; fi
 }
 
 # in_chroot COMMAND...: runs a shell command line in the chroot as root.

@@ -1,36 +1,50 @@
 #!/bin/bash
-# The Debian package on a fresh minimal Debian 12:
+# The Debian package, made and installed on fresh minimal Debian 12 machines:
 #
-#   tests/package/deb_in_chroot.sh BUILD_DIR [OUT_DIR]
+#   tests/package/deb_in_chroot.sh [OUT_DIR]
 #
-# makes the package in BUILD_DIR (cpack -G DEB), has lintian check it (no errors allowed),
-# installs it with dpkg -i in a new copy of a debootstrap --variant=minbase bookworm chroot
-# (apt-get -f install then brings the libraries it depends on), and starts it there as the
-# desktop entry does: the window opens on an Xvfb display of this machine (screenshot
+# In a new copy of a debootstrap --variant=minbase bookworm chroot (see chroot.bash), a user with
+# sudo makes the package from a clone of this repository with `./hanvelo.sh deb` alone (which
+# installs what it needs); lintian checks it (no errors, no hardening notes: OUT_DIR/deb-lintian.log).
+# Then the package is installed with dpkg -i in a second new chroot, where nothing was built
+# (apt-get -f install brings the libraries it depends on), and started there as the desktop
+# entry does: the window opens on an Xvfb display of this machine (screenshot
 # OUT_DIR/deb-window.png) with the program's icon, and Esc ends it with exit code 0. The
-# installed program must be stripped and pass its integrity check. Run as root; takes a few
+# installed program must be stripped and pass its integrity check. Run as root; takes about ten
 # minutes.
 source "$(dirname "$0")/chroot.bash"
 
-build=$(readlink -f "${1:-}")
-out=$(readlink -f "${2:-.}")
-[ -f "$build/CMakeCache.txt" ] || fail "usage: $0 BUILD_DIR [OUT_DIR]"
+out=$(readlink -f "${1:-.}")
+repo=$(readlink -f "$(dirname "$0")/../..")
 [ "$(id -u)" = 0 ] || fail "run as root"
+command -v lintian >/dev/null || fail "lintian is not installed"
 mkdir -p "$out"
 
-say "cpack -G DEB"
-(cd "$build" && cpack -G DEB) >"$out/deb-cpack.log" 2>&1 || fail "cpack failed: $(tail -n 5 "$out/deb-cpack.log")"
-deb=$(ls -t "$build"/hanvelo_*.deb | head -n 1)
-[ -f "$deb" ] || fail "no package"
+# 1. Made on a fresh machine by ./hanvelo.sh deb.
+new_chroot deb-build
+add_learner
+clone_into_chroot "$repo" /home/learner/hanvelo learner
+say "./hanvelo.sh deb in the chroot"
+start=$(date +%s)
+in_chroot "su - learner -c 'cd hanvelo && ./hanvelo.sh deb'" >"$out/deb-build.log" 2>&1 ||
+    fail "./hanvelo.sh deb failed: $(tail -n 20 "$out/deb-build.log")"
+echo "./hanvelo.sh deb from nothing: $(($(date +%s) - start)) s"
+deb=$(ls -t "$CH_DIR"/home/learner/hanvelo/build/hanvelo_*.deb 2>/dev/null | head -n 1)
+[ -f "$deb" ] || fail "no package in the chroot's build folder"
+cp "$deb" "$out/"
+deb="$out/$(basename "$deb")"
+drop_chroot
 
 say "lintian $(basename "$deb")"
 lintian --display-info "$deb" >"$out/deb-lintian.log" 2>&1
-cat "$out/deb-lintian.log"
+grep -v '^running with root privileges' "$out/deb-lintian.log"
 grep -q '^E: ' "$out/deb-lintian.log" && fail "lintian reports errors"
+grep -q 'hardening-' "$out/deb-lintian.log" && fail "lintian misses hardening flags"
 
+# 2. Installed on another fresh machine.
 new_chroot deb
 cp "$deb" "$CH_DIR/tmp/"
-say "dpkg -i in the chroot"
+say "dpkg -i in a second chroot"
 in_chroot "dpkg -i /tmp/$(basename "$deb")" >"$out/deb-install.log" 2>&1 ||
     in_chroot "apt-get update -qq && DEBIAN_FRONTEND=noninteractive apt-get -f install -y --no-install-recommends" \
         >>"$out/deb-install.log" 2>&1 || fail "the package does not install: $(tail -n 10 "$out/deb-install.log")"
@@ -40,6 +54,7 @@ in_chroot "test -x /usr/bin/hanvelo && test -s /usr/share/hanvelo/TESSAVIR.CHR &
 exec_line=$(sed -n 's/^Exec=//p' "$CH_DIR/usr/share/applications/hanvelo.desktop")
 [ "$exec_line" = hanvelo ] || fail "the desktop entry runs \"$exec_line\", expected hanvelo"
 readelf -SW "$CH_DIR/usr/lib/hanvelo/hanvelo" | grep -q ' \.symtab ' && fail "the packaged program is not stripped"
+readelf -dW "$CH_DIR/usr/lib/hanvelo/hanvelo" | grep -q 'BIND_NOW' || fail "the packaged program is not bound at start"
 in_chroot "hanvelo --version" | grep -qx "HANVELO [0-9.]*" || fail "hanvelo --version does not answer"
 
 start_x

@@ -24,9 +24,13 @@ install_and_start() {
     DESTDIR="$root" cmake --install "$build" --prefix "$prefix" "$@" >"$WT_SCRATCH/install.log" 2>&1 ||
         fail "$label: cmake --install failed: $(tail -n 5 "$WT_SCRATCH/install.log")"
 
+    # install_manifest.txt names every file installed, so that an uninstall by it leaves none.
+    diff <(find "$tree" -type f -printf '%P\n' | sed "s|^|$prefix/|" | sort) <(sort "$build/install_manifest.txt") >"$WT_SCRATCH/manifest.diff" ||
+        fail "$label: install_manifest.txt is not the installed files (< installed, > listed): $(cat "$WT_SCRATCH/manifest.diff")"
+
     local f size
     for f in bin/hanvelo lib/hanvelo/hanvelo share/applications/hanvelo.desktop \
-        share/metainfo/org.hanvelo.Hanvelo.metainfo.xml share/man/man1/hanvelo.1.gz \
+        share/metainfo/org.hanvelo.hanvelo.metainfo.xml share/man/man1/hanvelo.1.gz \
         share/doc/hanvelo/README.md share/doc/hanvelo/NOTICE share/doc/hanvelo/copyright \
         share/doc/hanvelo/changelog.gz share/doc/hanvelo/LICENSES/ARPHICPL.TXT \
         share/hanvelo/TESSAVIR.DAT share/hanvelo/TESSAVIR.CHR share/hanvelo/TESSAVIR.SIM \
@@ -44,7 +48,7 @@ install_and_start() {
     done
     desktop-file-validate "$tree/share/applications/hanvelo.desktop" >"$WT_SCRATCH/validate.log" 2>&1 ||
         fail "$label: the desktop entry does not validate: $(cat "$WT_SCRATCH/validate.log")"
-    appstreamcli validate --no-net "$tree/share/metainfo/org.hanvelo.Hanvelo.metainfo.xml" \
+    appstreamcli validate --no-net "$tree/share/metainfo/org.hanvelo.hanvelo.metainfo.xml" \
         >"$WT_SCRATCH/validate.log" 2>&1 ||
         fail "$label: the metainfo does not validate: $(cat "$WT_SCRATCH/validate.log")"
     grep -qx 'Icon=hanvelo' "$tree/share/applications/hanvelo.desktop" || fail "$label: no icon named"
