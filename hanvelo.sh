@@ -107,8 +107,8 @@ install_packages() {
 apt_step() {
     local log=$1
     shift
-    local start
-    start=$(wc -l <"$log" 2>/dev/null || echo 0)
+    local start=0
+    [ -f "$log" ] && start=$(wc -l <"$log")
     echo "\$ ${*}" >>"$log"
     if ! "$@" >>"$log" 2>&1 </dev/null; then
         tail -n +"$((start + 2))" "$log" | tail -n 20 >&2
