@@ -16,7 +16,8 @@
 #include "platform/cp437.h"
 #include "platform/graphics/graphics.h"
 #include "platform/host/scripted_host.h"
-#include "platform/sdl/sdl_detail.h"
+#include "platform/sdl/keys.h"
+#include "platform/sdl/print_files.h"
 #include "widgets/text.h"
 
 namespace {

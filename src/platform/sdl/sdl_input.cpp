@@ -8,6 +8,7 @@
 
 #include "platform/graphics/graphics.h"
 #include "platform/host/host.h"
+#include "platform/sdl/keys.h"
 
 using sdl_detail::HostKey;
 

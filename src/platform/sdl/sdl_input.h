@@ -17,7 +17,8 @@
 #include <deque>
 
 #include "platform/host/pointer_filter.h"
-#include "platform/sdl/sdl_detail.h"
+#include "platform/sdl/mickeys.h"
+#include "platform/sdl/scaling.h"
 
 // Where the picture lies in the window, in window pixels.
 struct Viewport {

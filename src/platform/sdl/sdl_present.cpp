@@ -107,10 +107,12 @@ SDL_Surface* SdlPresenter::paintTarget() {
         if (s->format->BytesPerPixel != 4)
             canvas_ = SDL_CreateRGBSurfaceWithFormat(0, s->w, s->h, 32, SDL_PIXELFORMAT_ARGB8888);
         const SDL_PixelFormat* f = canvas_ != nullptr ? canvas_->format : s->format;
+        sdl_detail::PaintColours colours;
         for (int i = 0; i < 16; ++i)
-            palette_[i] = SDL_MapRGB(f, kPalette[i].r, kPalette[i].g, kPalette[i].b);
-        black_ = SDL_MapRGB(f, 0, 0, 0);
-        white_ = SDL_MapRGB(f, 255, 255, 255);
+            colours.palette[i] = SDL_MapRGB(f, kPalette[i].r, kPalette[i].g, kPalette[i].b);
+        colours.black = SDL_MapRGB(f, 0, 0, 0);
+        colours.white = SDL_MapRGB(f, 255, 255, 255);
+        painter_.setColours(colours);
     }
     if (s->format->BytesPerPixel != 4 && canvas_ == nullptr) return nullptr;
     return canvas_ != nullptr ? canvas_ : s;
@@ -120,9 +122,8 @@ void SdlPresenter::present(uint64_t nowUs, bool pointerShown, int pointerX, int 
     const uint32_t version = frameVersion();
     if (SDL_Surface* target = paintTarget(); target != nullptr) {
         if (SDL_MUSTLOCK(target)) SDL_LockSurface(target);
-        const auto runs =
-            painter_.paint(frameBuffer(), palette_, black_, white_, pointerShown, pointerX,
-                           pointerY, static_cast<uint8_t*>(target->pixels), target->pitch);
+        const auto runs = painter_.paint(frameBuffer(), {pointerShown, pointerX, pointerY},
+                                         {static_cast<uint8_t*>(target->pixels), target->pitch});
         if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
         std::vector<SDL_Rect> rects;
         for (const auto& [first, end] : runs) rects.push_back({0, first, surfaceW_, end - first});

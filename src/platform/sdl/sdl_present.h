@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/sdl/sdl_detail.h"
+#include "platform/sdl/frame_painter.h"
 #include "platform/sdl/sdl_input.h"
 
 class SdlPresenter {
@@ -56,8 +56,6 @@ class SdlPresenter {
     int surfaceW_ = 0, surfaceH_ = 0;
     SDL_Surface* canvas_ = nullptr;  // 32-bit painting area when the window's surface is not
     sdl_detail::FramePainter painter_;
-    uint32_t palette_[16] = {};
-    uint32_t black_ = 0, white_ = 0;
     uint64_t frameIntervalUs_ = 16667;
     uint64_t lastPresentUs_ = 0;
     uint32_t presentedVersion_ = 0;

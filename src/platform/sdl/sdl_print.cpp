@@ -10,7 +10,7 @@
 #include <sstream>
 
 #include "platform/graphics/graphics.h"
-#include "platform/sdl/sdl_detail.h"
+#include "platform/sdl/print_files.h"
 
 namespace {
 constexpr int kPrintScale = 4;

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "platform/sdl/sdl_detail.h"
+#include "platform/sdl/tone_renderer.h"
 
 class SdlSpeaker {
   public:

@@ -1,0 +1,58 @@
+// The screen print's files: numbered names, the pictures folder, never an overwrite.
+#include "platform/sdl/print_files.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+using namespace sdl_detail;
+
+namespace {
+
+TEST(SdlPrint, FileNamesAndPicturesFolder) {
+    EXPECT_EQ(printFileName(1), "hanvelo-0001.png");
+    EXPECT_EQ(printFileName(42), "hanvelo-0042.png");
+    EXPECT_EQ(printFileName(12345), "hanvelo-12345.png");
+
+    const std::string home = "/home/lea";
+    EXPECT_EQ(picturesDirFromUserDirs("# comment\nXDG_PICTURES_DIR=\"$HOME/Bilder\"\n", home),
+              "/home/lea/Bilder");
+    EXPECT_EQ(picturesDirFromUserDirs("XDG_DESKTOP_DIR=\"$HOME/Desktop\"\n"
+                                      "  XDG_PICTURES_DIR=\"/data/pics/\"  \r\n",
+                                      home),
+              "/data/pics");
+    EXPECT_EQ(picturesDirFromUserDirs("XDG_DESKTOP_DIR=\"$HOME/Desktop\"\n", home), "");
+    EXPECT_EQ(picturesDirFromUserDirs("XDG_PICTURES_DIR=\"Bilder\"\n", home), "");
+    EXPECT_EQ(picturesDirFromUserDirs("XDG_PICTURES_DIR=\"$HOME/Bilder\n", home), "");
+    EXPECT_EQ(picturesDirFromUserDirs("", home), "");
+}
+
+TEST(SdlPrint, NewNumberedFilesNeverOverwrite) {
+    char pattern[] = "/tmp/hanvelo-print-XXXXXX";
+    ASSERT_NE(::mkdtemp(pattern), nullptr);
+    const std::string dir = pattern;
+    std::ofstream(dir + "/hanvelo-0001.png") << "keep";
+    std::ofstream(dir + "/hanvelo-0003.png") << "keep too";
+
+    std::string path;
+    EXPECT_EQ(createPrintFile(dir, 1, path), 2);
+    EXPECT_EQ(path, dir + "/hanvelo-0002.png");
+    EXPECT_EQ(createPrintFile(dir, 1, path), 4);
+    EXPECT_EQ(path, dir + "/hanvelo-0004.png");
+    EXPECT_EQ(createPrintFile(dir, 5, path), 5);
+
+    std::ifstream first(dir + "/hanvelo-0001.png");
+    std::string content;
+    std::getline(first, content);
+    EXPECT_EQ(content, "keep");
+    EXPECT_EQ(std::filesystem::file_size(dir + "/hanvelo-0003.png"), 8u);
+
+    EXPECT_EQ(createPrintFile(dir + "/missing", 1, path), -1);
+    std::filesystem::remove_all(dir);
+}
+
+}  // namespace
