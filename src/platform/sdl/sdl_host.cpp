@@ -11,7 +11,6 @@
 #include <thread>
 
 #include "platform/graphics/graphics.h"
-#include "platform/host/wait_run.h"
 #include "platform/sdl/sdl_console.h"
 #include "platform/sdl/sdl_input.h"
 #include "platform/sdl/sdl_present.h"
@@ -21,9 +20,6 @@
 namespace {
 using Clock = std::chrono::steady_clock;
 
-constexpr int kIdlePollBurst = 20;           // polls that changed nothing before polls may sleep
-constexpr uint64_t kIdleAfterUs = 2000;      // ... and time without program activity
-constexpr uint64_t kIdleSleepUs = 5000;      // longest sleep of one idle poll
 constexpr uint64_t kPumpEveryUs = 500;       // event pumping from clock and speaker calls
 constexpr uint64_t kTitleShownUs = 3000000;  // how long the title tells of a screen print
 
@@ -69,7 +65,6 @@ class PresentLog : public SdlProbe {
 struct SdlHost::Impl {
     SdlHost* owner = nullptr;
     Clock::time_point start = Clock::now();
-    double midnightOffset = secondsSinceMidnight();
     bool videoUp = false;
     bool quitting = false;
 
@@ -85,23 +80,11 @@ struct SdlHost::Impl {
     bool pointerShown = false;
     uint64_t titleResetUs = 0;  // when the title goes back to "HANVELO" (0: it is)
 
-    // Polling and waits.
     uint64_t lastPumpUs = 0;
-    uint32_t versionAtPoll = 0;
-    int idlePolls = 0;
-    uint64_t lastActivityUs = 0;  // the program's last wait, tone change, drawing or input
-    WaitRun waits;
 
     uint64_t nowUs() const {
         return static_cast<uint64_t>(
             std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - start).count());
-    }
-
-    uint64_t eventTimeUs() const { return waits.eventTimeUs(nowUs()); }
-
-    void activity() {
-        idlePolls = 0;
-        lastActivityUs = nowUs();
     }
 
     uint64_t presentDueInUs() const { return videoUp ? presenter.dueInUs(nowUs()) : UINT64_MAX; }
@@ -140,11 +123,6 @@ struct SdlHost::Impl {
         if (presentLog) presentLog->presented(now, presenter.presentedVersion());
     }
 
-    void service() {
-        pump(false);
-        maybePresent(false);
-    }
-
     // Sleeps up to maxUs, waking for an input event (handled here) or when a present is due.
     // True when it waited on the window's event queue (and so gathered its events).
     bool sleepOnEvents(uint64_t maxUs) {
@@ -160,25 +138,6 @@ struct SdlHost::Impl {
         }
         if (cap > 0) std::this_thread::sleep_for(std::chrono::microseconds(cap));
         return false;
-    }
-
-    // One poll of the program (key test, mouse query, tick count). Once the program has done
-    // nothing for a while (no wait, tone, drawing or input for 2 ms and a burst of polls), each
-    // poll sleeps on the event queue for a few ms, so a polling screen does not keep a core
-    // busy. A run of polls right after a wait (the music scanning bytes that wait nothing)
-    // never sleeps, or what it times would stretch.
-    void poll() {
-        const bool idle = idlePolls > kIdlePollBurst && nowUs() - lastActivityUs >= kIdleAfterUs;
-        // An idle poll's sleep gathers the window's events itself first.
-        if (!idle || !sleepOnEvents(kIdleSleepUs)) pump(true);
-        const uint32_t version = frameVersion();
-        const bool active = input.takeChanged() || version != versionAtPoll;
-        versionAtPoll = version;
-        if (active)
-            activity();
-        else
-            ++idlePolls;
-        maybePresent(false);
     }
 
     void capture() {
@@ -251,7 +210,7 @@ struct SdlHost::Impl {
     }
 };
 
-SdlHost::SdlHost() : impl_(std::make_unique<Impl>()) {
+SdlHost::SdlHost() : PolledHost(secondsSinceMidnight()), impl_(std::make_unique<Impl>()) {
     impl_->owner = this;
 }
 
@@ -264,67 +223,46 @@ uint64_t SdlHost::nowUs() {
     return impl_->nowUs();
 }
 
-uint64_t SdlHost::nowMs() {
-    impl_->service();
-    return impl_->nowUs() / 1000;
+uint64_t SdlHost::clockUs() const {
+    return impl_->nowUs();
 }
 
-void SdlHost::waitMs(int ms) {
-    Impl& d = *impl_;
-    if (ms <= 0) {
-        d.service();
-        return;
-    }
-    const uint64_t now = d.nowUs();
-    const uint64_t length = static_cast<uint64_t>(ms) * 1000;
-    const uint64_t deadline = d.waits.deadlineUs(now, length);
-    d.pump(true);
-    d.maybePresent(length > d.presenter.frameIntervalUs());  // seen before a long wait
-    for (uint64_t t = d.nowUs(); t < deadline; t = d.nowUs()) {
-        d.sleepOnEvents(deadline - t);
-        d.pump(true);
-        d.maybePresent(false);
-    }
-    d.waits.ended(deadline, d.nowUs());
-    // A screen that waits is not busy-polling: the key tests between its waits (music, title
-    // screen pauses) must not start sleeping, or the run of waits drifts.
-    d.activity();
+void SdlHost::takeInput(bool now) {
+    impl_->pump(now);
 }
 
-uint32_t SdlHost::biosTicks() {
-    impl_->poll();
-    return biosTicksAt(impl_->midnightOffset + static_cast<double>(impl_->nowUs()) / 1e6);
+void SdlHost::sleepUpTo(uint64_t maxUs) {
+    impl_->sleepOnEvents(maxUs);
+    impl_->pump(true);
 }
 
-int64_t SdlHost::timeOfDaySeconds() {
-    impl_->service();
-    return static_cast<int64_t>(std::time(nullptr));
+void SdlHost::presentIfDue(bool force) {
+    impl_->maybePresent(force);
 }
 
-bool SdlHost::keyWaiting() {
-    impl_->poll();
+uint64_t SdlHost::frameIntervalUs() const {
+    return impl_->presenter.frameIntervalUs();
+}
+
+bool SdlHost::takeInputSeen() {
+    return impl_->input.takeChanged();
+}
+
+bool SdlHost::displayOpen() const {
+    return impl_->videoUp;
+}
+
+bool SdlHost::keyQueued() const {
     return impl_->input.keyWaiting();
 }
 
-int SdlHost::readKeyByte() {
-    Impl& d = *impl_;
-    d.pump(true);
-    if (!d.input.keyWaiting()) {
-        d.maybePresent(true);  // the learner sees everything before the program waits
-        while (!d.input.keyWaiting()) {
-            if (!d.videoUp) return 27;  // no window, no keyboard: Esc, the request to leave
-            d.sleepOnEvents(100000);
-            d.pump(true);
-            d.maybePresent(false);
-        }
-    }
-    d.activity();
-    return d.input.readKey();
+int SdlHost::takeKey() {
+    return impl_->input.readKey();
 }
 
 int SdlHost::mouseReset(int& buttons) {
     Impl& d = *impl_;
-    d.service();
+    service();
     buttons = 3;
     d.pointerShown = false;
     d.presenter.invalidate();
@@ -335,18 +273,18 @@ int SdlHost::mouseReset(int& buttons) {
 void SdlHost::mousePointerOn() {
     impl_->pointerShown = true;
     impl_->presenter.invalidate();
-    impl_->service();
+    service();
 }
 
 void SdlHost::mousePointerOff() {
     impl_->pointerShown = false;
     impl_->presenter.invalidate();
-    impl_->service();
+    service();
 }
 
 void SdlHost::mouseQuery(int& buttons, int& x, int& y) {
     Impl& d = *impl_;
-    d.poll();
+    poll();
     buttons = d.input.queryButtons();
     x = d.input.x();
     y = d.input.y();
@@ -365,26 +303,26 @@ void SdlHost::mouseMoveTo(int x, int y) {
         const int wy = sdl_detail::screenToWindow(d.input.y(), box.y, box.h, kScreenHeight);
         SDL_WarpMouseInWindow(window, wx, wy);
     }
-    d.service();
+    service();
 }
 
 void SdlHost::mouseRatio(int horizontal, int vertical) {
     impl_->input.setRatio(horizontal, vertical);
-    impl_->service();
+    service();
 }
 
 void SdlHost::toneOn(int hz) {
     Impl& d = *impl_;
-    d.speaker.tone(d.eventTimeUs(), hz);
-    d.activity();
-    d.service();
+    d.speaker.tone(eventTimeUs(), hz);
+    activity();
+    service();
 }
 
 void SdlHost::toneOff() {
     Impl& d = *impl_;
-    d.speaker.tone(d.eventTimeUs(), 0);
-    d.activity();
-    d.service();
+    d.speaker.tone(eventTimeUs(), 0);
+    activity();
+    service();
 }
 
 bool SdlHost::openDisplay(std::string& reason) {

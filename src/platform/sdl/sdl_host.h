@@ -2,7 +2,7 @@
 // pointer drawn over it while the program shows it, the mouse in relative mode or following the
 // desktop pointer with HANVELO_MOUSE=absolute, pen and touch, the keyboard as the DOS key stream
 // (sdl_input), the speaker as a square wave on the audio device (sdl_speaker), deadline waits
-// and idle polling (here), the screen print (sdl_print) and the start-up messages on standard
+// and idle polling (PolledHost), the screen print (sdl_print) and the start-up messages on standard
 // error and in a message box when not started from a terminal (sdl_console).
 //
 // Constructing it is cheap; SDL starts in openDisplay(). Closing the window runs the quit
@@ -14,8 +14,8 @@
 #include <string>
 #include <string_view>
 
-#include "platform/host/host.h"
 #include "platform/host/pointer_filter.h"
+#include "platform/host/polled_host.h"
 
 // What measurement programs see of the window host, and the input they put on the window's
 // event queue as if it came from the devices (safe from any thread while the display is open).
@@ -33,20 +33,12 @@ class SdlProbe {
     static void touch(Touch phase, float x, float y);
 };
 
-class SdlHost : public Host {
+class SdlHost : public PolledHost {
   public:
     SdlHost();
     ~SdlHost() override;
     SdlHost(const SdlHost&) = delete;
     SdlHost& operator=(const SdlHost&) = delete;
-
-    uint64_t nowMs() override;
-    void waitMs(int ms) override;
-    uint32_t biosTicks() override;
-    int64_t timeOfDaySeconds() override;
-
-    bool keyWaiting() override;
-    int readKeyByte() override;
 
     int mouseReset(int& buttons) override;
     void mousePointerOn() override;
@@ -78,5 +70,15 @@ class SdlHost : public Host {
     struct Impl;
 
   private:
+    uint64_t clockUs() const override;
+    void takeInput(bool now) override;
+    void sleepUpTo(uint64_t maxUs) override;
+    void presentIfDue(bool force) override;
+    uint64_t frameIntervalUs() const override;
+    bool takeInputSeen() override;
+    bool displayOpen() const override;
+    bool keyQueued() const override;
+    int takeKey() override;
+
     std::unique_ptr<Impl> impl_;
 };

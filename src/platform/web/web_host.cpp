@@ -9,7 +9,6 @@
 #include <deque>
 
 #include "platform/graphics/graphics.h"
-#include "platform/host/wait_run.h"
 #include "platform/web/web_detail.h"
 
 using web_detail::PointerInput;
@@ -26,7 +25,6 @@ EM_JS(void, page_pointer, (int shown, int x, int y), { HanveloPage.pointer(shown
 EM_JS(int, page_take_pointer_events, (double* out, int max), {
     return HanveloPage.takePointerEvents(HEAPF64.subarray(out >> 3, (out >> 3) + max * 6));
 });
-EM_JS(int, page_events_pending, (), { return HanveloPage.eventsPending(); });
 EM_ASYNC_JS(void, page_sleep, (double ms), { await HanveloPage.sleep(ms); });
 EM_JS(double, page_audio_now, (), { return HanveloPage.audioNow(); });
 EM_JS(void, page_tone, (int hz, double at, double programMs), {
@@ -44,10 +42,6 @@ EM_JS(void, page_presented, (double programMs, int version), {
 // clang-format on
 
 namespace {
-constexpr int kIdlePollBurst = 20;        // polls that saw nothing new before polls sleep
-constexpr double kIdleSleepMs = 4;        // longest sleep of one idle poll ...
-constexpr double kLongIdleMs = 200;       // ... until polls have seen nothing new this long,
-constexpr double kLongIdleSleepMs = 33;   // ... then this (input ends a sleep at once anyway)
 constexpr double kYieldEveryMs = 8;       // a busy program still lets the page run this often
 constexpr double kFrameMs = 1000.0 / 60;  // a display frame
 constexpr double kToneMarginSeconds = 0.03;
@@ -65,7 +59,6 @@ PointerKind kindOf(double code) {
 
 struct WebHost::Impl {
     double startMs = emscripten_get_now();
-    double midnightOffset = page_seconds_since_midnight();
 
     // Picture.
     bool videoUp = false;
@@ -77,13 +70,8 @@ struct WebHost::Impl {
     int drawnX = -1, drawnY = -1;
     bool drawnShown = false;
 
-    // Polling and waits.
     double lastYieldMs = 0;
-    bool changed = false;
-    uint32_t versionAtPoll = 0;
-    int idlePolls = 0;
-    double idleSinceMs = 0;  // when the polls last saw something new
-    WaitRun waits;
+    bool changed = false;  // input came since the last poll
 
     // Input.
     std::deque<uint8_t> keys;
@@ -98,8 +86,6 @@ struct WebHost::Impl {
 
     double nowMsExact() const { return emscripten_get_now() - startMs; }
     uint64_t nowUs() const { return static_cast<uint64_t>(nowMsExact() * 1000.0); }
-
-    uint64_t eventTimeUs() const { return waits.eventTimeUs(nowUs()); }
 
     bool dirty() const {
         if (!videoUp) return false;
@@ -186,28 +172,11 @@ struct WebHost::Impl {
     // Sleeps up to maxMs, but wakes for a present that falls due.
     void sleepUntilDue(double maxMs) { sleep(std::min(maxMs, presentDueInMs())); }
 
-    void service() {
+    // Takes the input that came, first letting the page run when it has not for
+    // kYieldEveryMs (a program that never waits must not stall the page).
+    void takeInput() {
         if (nowMsExact() - lastYieldMs >= kYieldEveryMs) sleep(0);
         takeEvents();
-        maybePresent(false);
-    }
-
-    // One poll of the program. After a burst of polls that saw nothing new, each poll sleeps a
-    // few ms (waking on input), so a polling screen does not keep a core busy.
-    void poll() {
-        if (idlePolls > kIdlePollBurst && page_events_pending() == 0)
-            sleepUntilDue(nowMsExact() - idleSinceMs >= kLongIdleMs ? kLongIdleSleepMs
-                                                                    : kIdleSleepMs);
-        else
-            service();
-        takeEvents();
-        const uint32_t version = frameVersion();
-        const bool active = changed || version != versionAtPoll;
-        changed = false;
-        versionAtPoll = version;
-        idlePolls = active ? 0 : idlePolls + 1;
-        if (active) idleSinceMs = nowMsExact();
-        maybePresent(false);
     }
 
     void key(const EmscriptenKeyboardEvent& e) {
@@ -236,72 +205,55 @@ EM_BOOL onBlur(int, const EmscriptenFocusEvent*, void* user) {
 }
 }  // namespace
 
-WebHost::WebHost() : impl_(std::make_unique<Impl>()) {}
+WebHost::WebHost() : PolledHost(page_seconds_since_midnight()), impl_(std::make_unique<Impl>()) {}
 
 WebHost::~WebHost() {
     closeDisplay();
 }
 
-uint64_t WebHost::nowMs() {
-    impl_->service();
-    return impl_->nowUs() / 1000;
+uint64_t WebHost::clockUs() const {
+    return impl_->nowUs();
 }
 
-void WebHost::waitMs(int ms) {
-    Impl& d = *impl_;
-    if (ms <= 0) {
-        d.service();
-        return;
-    }
-    d.idlePolls = 0;  // a screen that waits is not busy-polling
-    d.idleSinceMs = d.nowMsExact();
-    const uint64_t now = d.nowUs();
-    const uint64_t length = static_cast<uint64_t>(ms) * 1000;
-    const uint64_t deadline = d.waits.deadlineUs(now, length);
-    d.takeEvents();
-    d.maybePresent(ms > kFrameMs);  // what was drawn is seen before a long wait
-    for (uint64_t t = d.nowUs(); t < deadline; t = d.nowUs()) {
-        d.sleepUntilDue(static_cast<double>(deadline - t) / 1000.0);
-        d.maybePresent(false);
-    }
-    if (d.nowMsExact() - d.lastYieldMs >= kYieldEveryMs) d.sleep(0);
-    d.waits.ended(deadline, d.nowUs());
+void WebHost::takeInput(bool) {
+    impl_->takeInput();
 }
 
-uint32_t WebHost::biosTicks() {
-    impl_->poll();
-    return biosTicksAt(impl_->midnightOffset + impl_->nowMsExact() / 1000.0);
+void WebHost::sleepUpTo(uint64_t maxUs) {
+    impl_->sleepUntilDue(static_cast<double>(maxUs) / 1000.0);
 }
 
-int64_t WebHost::timeOfDaySeconds() {
-    impl_->service();
-    return static_cast<int64_t>(std::time(nullptr));
+void WebHost::presentIfDue(bool force) {
+    impl_->maybePresent(force);
 }
 
-bool WebHost::keyWaiting() {
-    impl_->poll();
+uint64_t WebHost::frameIntervalUs() const {
+    return static_cast<uint64_t>(kFrameMs * 1000);
+}
+
+bool WebHost::takeInputSeen() {
+    const bool changed = impl_->changed;
+    impl_->changed = false;
+    return changed;
+}
+
+bool WebHost::displayOpen() const {
+    return impl_->videoUp;
+}
+
+bool WebHost::keyQueued() const {
     return !impl_->keys.empty();
 }
 
-int WebHost::readKeyByte() {
-    Impl& d = *impl_;
-    d.takeEvents();
-    if (d.keys.empty()) {
-        d.maybePresent(true);  // the learner sees everything before the program waits
-        while (d.keys.empty()) {
-            if (!d.videoUp) return 27;  // no page, no keyboard: Esc, the request to leave
-            d.sleepUntilDue(100);
-            d.maybePresent(false);
-        }
-    }
-    const int byte = d.keys.front();
-    d.keys.pop_front();
+int WebHost::takeKey() {
+    const int byte = impl_->keys.front();
+    impl_->keys.pop_front();
     return byte;
 }
 
 int WebHost::mouseReset(int& buttons) {
     Impl& d = *impl_;
-    d.service();
+    service();
     buttons = 3;
     d.pointerShown = false;
     return kMouseDriverPresent;
@@ -309,17 +261,17 @@ int WebHost::mouseReset(int& buttons) {
 
 void WebHost::mousePointerOn() {
     impl_->pointerShown = true;
-    impl_->service();
+    service();
 }
 
 void WebHost::mousePointerOff() {
     impl_->pointerShown = false;
-    impl_->service();
+    service();
 }
 
 void WebHost::mouseQuery(int& buttons, int& x, int& y) {
     Impl& d = *impl_;
-    d.poll();
+    poll();
     buttons = d.pointer.queryButtons() & (kMouseLeft | kMouseRight | 4);
     x = d.px;
     y = d.py;
@@ -331,22 +283,23 @@ void WebHost::mouseMoveTo(int x, int y) {
     d.px = std::clamp(x, 0, kScreenWidth - 1);
     d.py = std::clamp(y, 0, kScreenHeight - 1);
     d.pointer.moveTo(d.px, d.py);
-    d.service();
+    service();
 }
 
 void WebHost::mouseRatio(int, int) {
     // The pointer follows the page's pointer one to one; the speed ratio has nothing to scale.
-    impl_->service();
+    service();
 }
 
 void WebHost::toneOn(int hz) {
     Impl& d = *impl_;
     const double audioNow = page_audio_now();
-    const uint64_t at = d.eventTimeUs();
+    const uint64_t at = eventTimeUs();
     hz = std::max(hz, 0);
     if (audioNow >= 0)
         page_tone(hz, d.tones.place(at, audioNow, hz), static_cast<double>(at) / 1000);
-    d.service();
+    activity();
+    service();
 }
 
 void WebHost::toneOff() {

@@ -5,7 +5,7 @@
 // the DOS key stream, the speaker is a square wave on Web Audio with every tone change placed on
 // the audio clock, and clock and waits follow performance.now(). Waits, polls and key reads
 // yield to the browser (the module is built with ASYNCIFY), and polls that find nothing new
-// sleep, so an idle page does not keep a core busy.
+// sleep (PolledHost), so an idle page does not keep a core busy.
 //
 // PrintScreen or Ctrl+P (and the page's print button on touch devices) download the current
 // screen as a PNG at 4x. Start-up messages are shown on the page that follows the program's end.
@@ -19,22 +19,14 @@
 #include <string>
 #include <string_view>
 
-#include "platform/host/host.h"
+#include "platform/host/polled_host.h"
 
-class WebHost : public Host {
+class WebHost : public PolledHost {
   public:
     WebHost();
     ~WebHost() override;
     WebHost(const WebHost&) = delete;
     WebHost& operator=(const WebHost&) = delete;
-
-    uint64_t nowMs() override;
-    void waitMs(int ms) override;
-    uint32_t biosTicks() override;
-    int64_t timeOfDaySeconds() override;
-
-    bool keyWaiting() override;
-    int readKeyByte() override;
 
     int mouseReset(int& buttons) override;
     void mousePointerOn() override;
@@ -59,5 +51,15 @@ class WebHost : public Host {
     struct Impl;
 
   private:
+    uint64_t clockUs() const override;
+    void takeInput(bool now) override;
+    void sleepUpTo(uint64_t maxUs) override;
+    void presentIfDue(bool force) override;
+    uint64_t frameIntervalUs() const override;
+    bool takeInputSeen() override;
+    bool displayOpen() const override;
+    bool keyQueued() const override;
+    int takeKey() override;
+
     std::unique_ptr<Impl> impl_;
 };
