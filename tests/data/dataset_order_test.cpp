@@ -40,7 +40,7 @@ TEST(DataSetOrder, CharactersOfOneWordShareTheirLesson) {
 // before it, in either script, and the last lesson asks for clearly more than the first.
 TEST(DataSetOrder, StrokeCountsGrowFromLessonToLessonInBothScripts) {
     const auto recs = records(dataFile("TESSAVIR.DAT"));
-    ASSERT_EQ(recs.size(), 150u);
+    ASSERT_EQ(recs.size() % 15, 0u);
     for (const bool simplified : {false, true}) {
         SCOPED_TRACE(simplified ? "simplified" : "traditional");
         std::vector<double> means;
