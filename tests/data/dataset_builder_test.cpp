@@ -158,6 +158,13 @@ TEST_F(BuilderRun, BadInputStopsNamingRecordCharacterAndField) {
          },
          nullptr,
          {"record 11", "大", "meanings", "at most 40"}},
+        {"meaning wider than the screens show",
+         [](const std::string& t) {
+             return replaceLine(t, "大\t",
+                                "大\t-\tda\\ dai\\\tdaaih\tgroß|" + std::string(31, 'x'));
+         },
+         nullptr,
+         {"record 11", "大", "meanings", "31 characters", "screens show at most 30"}},
         {"a seventh meaning",
          [](const std::string& t) {
              return replaceLine(t, "一\t", "一\t-\tyi-\tyat-\teins|ein|ganz|gleich|erst|allein|je");

@@ -58,8 +58,11 @@ struct Pin {
 };
 
 constexpr int kLessonSize = 15;
-constexpr int kReadingField = 24;    // characters of a reading field, NUL not counted
-constexpr int kMeaningLength = 40;   // characters of one meaning
+constexpr int kReadingField = 24;   // characters of a reading field, NUL not counted
+constexpr int kMeaningLength = 40;  // characters of one meaning
+// Characters of one meaning that the screens show: the guided exercise from x 400 and each
+// column of the meaning exercise have room for 30 characters of the 8-pixel font.
+constexpr int kMeaningShown = 30;
 constexpr int kMeaningCount = 9;     // slots of the file
 constexpr int kMeaningsShown = 6;    // meanings one form may show: the lists on screen hold six
 constexpr int kMeaningsPacked = 78;  // bytes of the packed meanings, NULs included

@@ -130,6 +130,11 @@ std::vector<std::string> readMeanings(const std::string& field, const std::strin
             throw BuildError(what + ": \"" + meaning + "\" has " + std::to_string(length) +
                              " characters, at most " + std::to_string(kMeaningLength));
         }
+        if (length > kMeaningShown) {
+            throw BuildError(what + ": \"" + meaning + "\" has " + std::to_string(length) +
+                             " characters, the screens show at most " +
+                             std::to_string(kMeaningShown));
+        }
         if (meaning[0] == '*') {
             starred = true;
         } else if (starred) {
