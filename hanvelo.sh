@@ -36,7 +36,7 @@ fuzz_build=${HANVELO_FUZZ_BUILD_DIR:-build-fuzz}
 # sources of the data set; ca-certificates for npm's download of the stroke data.
 run_packages=(cmake make g++ pkg-config libsdl2-dev libpng-dev zlib1g-dev libbz2-dev
               nlohmann-json3-dev hershey-fonts-data console-data unicode-data
-              rime-data-jyut6ping3 ca-certificates)
+              rime-data-jyut6ping3 ca-certificates libcairo2-dev libqpdf-dev fonts-dejavu-core)
 # The Debian package (cpack -G DEB): dpkg-shlibdeps of dpkg-dev finds the libraries it depends on,
 # and CPack's Debian generator asks `file` what each installed file is.
 deb_packages=(dpkg-dev file)
@@ -45,7 +45,8 @@ deb_packages=(dpkg-dev file)
 # keys, window properties, screenshots and sound, the checkers of the installed tree, and clang-format for the format check.
 # dpkg-dev and file as well, so that `cpack -G DEB` works in the tested build folder.
 test_packages=(libgtest-dev libbenchmark-dev xvfb xauth xfonts-base xdotool x11-utils imagemagick
-               python3 clang-format desktop-file-utils appstream "${deb_packages[@]}")
+               python3 clang-format desktop-file-utils appstream "${deb_packages[@]}"
+               qpdf poppler-utils)
 
 # The browser build: Debian's emscripten (its system libraries come built with the package),
 # python3 to serve the page; the browser tests drive Debian's chromium.

@@ -3,6 +3,7 @@
 #   bin/hanvelo                          launcher that starts the program in its data folder
 #   lib/hanvelo/hanvelo                  the program (copied byte for byte)
 #   share/hanvelo/                       the data folder: TESSAVIR.DAT/.CHR/.SIM, licences, NOTICE
+#   share/hanvelo/sheets/                practice sheets, one PDF per lesson and script, index.html
 #   share/applications/hanvelo.desktop   desktop entry, written for the prefix installed to
 #   share/icons/hicolor/<size>/apps/hanvelo.png    icons: 中 drawn from our own stroke data
 #   share/metainfo/<HANVELO_APPSTREAM_ID>.metainfo.xml   AppStream description
@@ -79,6 +80,8 @@ install(FILES
   ${HANVELO_DATA_DIR}/TESSAVIR.CHR
   ${HANVELO_DATA_DIR}/TESSAVIR.SIM
   DESTINATION ${HANVELO_INSTALL_DATA_DIR})
+# The practice sheets (PDF, one per lesson and script) and their download page.
+install(DIRECTORY ${HANVELO_DATA_DIR}/sheets/ DESTINATION ${HANVELO_INSTALL_DATA_DIR}/sheets)
 foreach(dest ${HANVELO_INSTALL_DATA_DIR} ${HANVELO_INSTALL_DOC_DIR})
   install(FILES ${CMAKE_SOURCE_DIR}/COPYING ${CMAKE_SOURCE_DIR}/NOTICE DESTINATION ${dest})
   install(DIRECTORY ${CMAKE_SOURCE_DIR}/LICENSES/ DESTINATION ${dest}/LICENSES)

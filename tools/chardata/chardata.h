@@ -212,6 +212,15 @@ struct Glyph {
     std::vector<Stroke> strokes;
 };
 
+// The commands of an SVG outline (M, L, Q, C, Z) with their points in the stroke data's own
+// units (the 1024 box, y upward, top at 900): one point for M and L, two for Q, three for C.
+// Throws on a command it does not know and on one cut short.
+struct OutlineCommand {
+    char op = 'Z';
+    std::array<std::array<double, 2>, 3> points{};
+};
+std::vector<OutlineCommand> outlineCommands(const std::string& svg);
+
 // The cells of an SVG outline (M, L, Q, C, Z in the 1024 box, y upward, top at 900) that are
 // at least half covered, the outline placed by `placement`. Throws when the placed outline
 // leaves the 64 x 64 cells.
@@ -227,6 +236,9 @@ class StrokeData {
     void place(char32_t c, const Placement& placement);
     bool has(char32_t c) const;
     const Glyph& glyph(char32_t c);  // throws when the character is missing
+    // The outline of every stroke of c in stroke order, as the stroke data writes it (SVG path
+    // commands, see outlineCommands), the stroke data's own place; throws when c is missing.
+    std::vector<std::string> outlines(char32_t c) const;
     int strokeCount(char32_t c);
     // Every character of the stroke data in code point order (filler candidates).
     std::vector<char32_t> characters() const;

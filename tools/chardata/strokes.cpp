@@ -43,19 +43,10 @@ bool insideGrid(Vec v) {
 // Closed polygons of an outline, in cell units.
 std::vector<std::vector<Vec>> parseOutline(const std::string& svg, const Placement& placement) {
     std::vector<std::vector<Vec>> polygons;
-    std::istringstream in(svg);
-    std::string token;
     std::vector<Vec> current;
     Vec pen{0, 0};
-    auto number = [&]() {
-        std::string t;
-        if (!(in >> t)) throw BuildError("outline ends in the middle of a command");
-        return std::stod(t);
-    };
-    auto point = [&]() {
-        const double x = number();
-        const double y = number();
-        const Vec v = toCells(x, y, placement);
+    auto cells = [&](const std::array<double, 2>& p) {
+        const Vec v = toCells(p[0], p[1], placement);
         if (!placement.isIdentity() && !insideGrid(v)) {
             throw BuildError("placed outside the 64 x 64 cells: an outline point at (" +
                              std::to_string(v.x) + ", " + std::to_string(v.y) + ")");
@@ -66,24 +57,25 @@ std::vector<std::vector<Vec>> parseOutline(const std::string& svg, const Placeme
         if (current.size() >= 3) polygons.push_back(current);
         current.clear();
     };
-    while (in >> token) {
-        if (token == "M") {
+    for (const OutlineCommand& command : outlineCommands(svg)) {
+        if (command.op == 'M') {
             close();
-            pen = point();
+            pen = cells(command.points[0]);
             current.push_back(pen);
-        } else if (token == "L") {
-            pen = point();
+        } else if (command.op == 'L') {
+            pen = cells(command.points[0]);
             current.push_back(pen);
-        } else if (token == "Q") {
-            const Vec c = point(), end = point();
+        } else if (command.op == 'Q') {
+            const Vec c = cells(command.points[0]), end = cells(command.points[1]);
             for (int k = 1; k <= kCurveSegments; ++k) {
                 const double t = static_cast<double>(k) / kCurveSegments, u = 1 - t;
                 current.push_back({u * u * pen.x + 2 * u * t * c.x + t * t * end.x,
                                    u * u * pen.y + 2 * u * t * c.y + t * t * end.y});
             }
             pen = end;
-        } else if (token == "C") {
-            const Vec c1 = point(), c2 = point(), end = point();
+        } else if (command.op == 'C') {
+            const Vec c1 = cells(command.points[0]), c2 = cells(command.points[1]),
+                      end = cells(command.points[2]);
             for (int k = 1; k <= kCurveSegments; ++k) {
                 const double t = static_cast<double>(k) / kCurveSegments, u = 1 - t;
                 current.push_back({u * u * u * pen.x + 3 * u * u * t * c1.x + 3 * u * t * t * c2.x +
@@ -92,10 +84,8 @@ std::vector<std::vector<Vec>> parseOutline(const std::string& svg, const Placeme
                                        t * t * t * end.y});
             }
             pen = end;
-        } else if (token == "Z") {
-            close();
         } else {
-            throw BuildError("outline command \"" + token + "\" not understood");
+            close();
         }
     }
     close();
@@ -389,6 +379,48 @@ std::vector<std::array<int, 2>> resampleMedian(const std::vector<CellPoint>& med
         path.push_back(next);
     }
     return path;
+}
+
+std::vector<OutlineCommand> outlineCommands(const std::string& svg) {
+    std::vector<OutlineCommand> commands;
+    std::istringstream in(svg);
+    std::string token;
+    auto number = [&]() {
+        std::string t;
+        if (!(in >> t)) throw BuildError("outline ends in the middle of a command");
+        return std::stod(t);
+    };
+    while (in >> token) {
+        OutlineCommand command;
+        const int points = token == "M" || token == "L" ? 1
+                           : token == "Q"               ? 2
+                           : token == "C"               ? 3
+                           : token == "Z"               ? 0
+                                                        : -1;
+        if (points < 0) throw BuildError("outline command \"" + token + "\" not understood");
+        command.op = token[0];
+        for (int k = 0; k < points; ++k) {
+            const double x = number();
+            command.points[k] = {x, number()};
+        }
+        commands.push_back(command);
+    }
+    return commands;
+}
+
+std::vector<std::string> StrokeData::outlines(char32_t c) const {
+    const std::string path = dir_ + "/" + utf8(c) + ".json";
+    std::ifstream in(path);
+    if (!in) throw BuildError(utf8(c) + ": not in the stroke data (" + path + ")");
+    std::vector<std::string> out;
+    try {
+        const auto json = nlohmann::json::parse(in);
+        for (const auto& outline : json.at("strokes")) out.push_back(outline.get<std::string>());
+    } catch (const nlohmann::json::exception& e) {
+        throw BuildError(utf8(c) + ": unreadable stroke data " + path + ": " + e.what());
+    }
+    if (out.empty()) throw BuildError(utf8(c) + ": no stroke in " + path);
+    return out;
 }
 
 void StrokeData::place(char32_t c, const Placement& placement) {
