@@ -58,6 +58,8 @@ void runDrawingExercise(DrawingMode mode) {
         .warningY = 120,
         .scriptLabel = label,
         .rewriteLessonNumber = false,
+        // From memory the learner is tested on recall: no stroke is shown without HILFE.
+        .hintAfterMisses = !fromMemory,
     };
     runTracingExercise(layout, screen);
 }

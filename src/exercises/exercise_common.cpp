@@ -10,6 +10,7 @@
 #include "evaluation/accept.h"
 #include "evaluation/capture.h"
 #include "evaluation/compare.h"
+#include "exercises/rejection.h"
 #include "input/keys.h"
 #include "input/mouse.h"
 #include "input/tones.h"
@@ -149,9 +150,9 @@ void captureTrace(CharacterCanvas& canvas) {
     }
 }
 
-void judgeTrace(CharacterCanvas& canvas, int warningX, int warningY) {
+TraceVerdict judgeTrace(CharacterCanvas& canvas, int warningX, int warningY) {
     StrokeMetrics metrics;
-    if (!compareStroke(canvas, metrics)) return;
+    if (!compareStroke(canvas, metrics)) return TraceVerdict::NoTrace;
     uint16_t failMask = 0;
     if (acceptStroke(canvas, metrics, failMask)) {
         canvas.animateNextStroke(1);
@@ -159,10 +160,21 @@ void judgeTrace(CharacterCanvas& canvas, int warningX, int warningY) {
             canvas.removeGuideLines();
             successChime();
         }
-    } else {
-        warningTone();
-        showAngleWarning(warningX, warningY, metrics.cornerFlags, failMask);
+        return TraceVerdict::Accepted;
     }
+    warningTone();
+    showRejection(warningX, warningY, metrics, failMask);
+    return TraceVerdict::Rejected;
+}
+
+bool MissCount::missed(int16_t due) {
+    if (due != due_) {
+        due_ = due;
+        count_ = 0;
+    }
+    if (++count_ < kMissesBeforeHint) return false;
+    count_ = 0;
+    return true;
 }
 
 namespace {
@@ -200,17 +212,29 @@ void runTracingExercise(const TracingLayout& layout, TracingHooks& hooks) {
     bool firstPass = true;
     int16_t count = 0;
     int16_t strokesSeen = 0;
+    MissCount misses;
     mouseShow();
     for (;;) {
         captureTrace(canvas);
-        if (!mouseAnyDown()) judgeTrace(canvas, layout.warningX, layout.warningY);
+        if (!mouseAnyDown()) {
+            const int16_t due = canvas.strokesDone();
+            const TraceVerdict verdict = judgeTrace(canvas, layout.warningX, layout.warningY);
+            // After the third miss of a stroke it is drawn for the learner as HILFE draws it.
+            if (verdict == TraceVerdict::Rejected && layout.hintAfterMisses && misses.missed(due)) {
+                canvas.animateNextStroke(6);
+            }
+        }
         if (buttons.help->isClicked() && !canvas.hasTrace()) canvas.animateNextStroke(6);
-        if (buttons.replay->isClicked() && !canvas.hasTrace()) canvas.restart();
+        if (buttons.replay->isClicked() && !canvas.hasTrace()) {
+            canvas.restart();
+            misses.reset();
+        }
 
         const NavigationClicks clicks = buttons.readNavigation();
         if (firstPass || (clicks.any() && !canvas.hasTrace())) {
             applyNavigation(clicks, firstPass);
             count = loadTracedCharacter(layout, hooks, buttons, canvas, count);
+            misses.reset();
         }
 
         if (canvas.strokesDone() != strokesSeen) {

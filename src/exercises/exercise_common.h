@@ -123,10 +123,31 @@ bool exitKeyIsEsc(bool endClicked, bool holdBack);
 // trace.
 void captureTrace(CharacterCanvas& canvas);
 
+enum class TraceVerdict {
+    NoTrace,
+    Accepted,
+    Rejected,
+};
+
 // Judges a captured trace: an accepted stroke is painted as the model stroke (and the last one
-// removes the guide lines and sounds the chime); a rejected one sounds the warning tone and may
-// show the angle warning at (warningX, warningY). Nothing happens without a trace.
-void judgeTrace(CharacterCanvas& canvas, int warningX, int warningY);
+// removes the guide lines and sounds the chime); a rejected one sounds the warning tone and
+// names the reason at (warningX, warningY). Nothing happens without a trace.
+TraceVerdict judgeTrace(CharacterCanvas& canvas, int warningX, int warningY);
+
+// The misses of the stroke that is due, for the hint after the third: the count belongs to one
+// stroke and starts again when another one is due or the character starts afresh.
+class MissCount {
+  public:
+    static constexpr int kMissesBeforeHint = 3;
+    // A rejected trace of stroke `due`; true when it is the third miss of it in a row, and the
+    // count then starts again.
+    bool missed(int16_t due);
+    void reset() { count_ = 0; }
+
+  private:
+    int16_t due_ = -1;
+    int count_ = 0;
+};
 
 struct TracingLayout {
     int16_t canvasX;
@@ -135,6 +156,7 @@ struct TracingLayout {
     int16_t warningY;
     ScriptLabelPlace scriptLabel;
     bool rewriteLessonNumber;  // the lesson number is written anew at the start
+    bool hintAfterMisses;      // the third miss of a stroke draws it as HILFE does
 };
 
 // The parts of a writing exercise's screen that differ from one exercise to the next. Each is

@@ -110,6 +110,7 @@ void runGuidedTracing() {
         .warningY = 120,
         .scriptLabel = {.traditionalX = 64, .simplifiedX = 68, .y = 225},
         .rewriteLessonNumber = true,
+        .hintAfterMisses = true,
     };
     runTracingExercise(layout, screen);
 }

@@ -97,7 +97,8 @@ TEST_F(GuidedDataSetTest, WrongStrokeIsWipedWithTheWarningAndStaysDue) {
     std::reverse(backwards.begin(), backwards.end());
     Frame fresh, afterWrong, afterHelp;
     host.at(300).call([&] { fresh = snapshot(); });
-    host.drag(backwards).after(1000).call([&] { afterWrong = snapshot(); });
+    // Seen after the notice of the reason has gone again.
+    host.drag(backwards).after(2500).call([&] { afterWrong = snapshot(); });
     host.click(kHilfe.first, kHilfe.second).after(2000).call([&] { afterHelp = snapshot(); });
     run(0);
 

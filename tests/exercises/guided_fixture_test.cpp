@@ -332,7 +332,7 @@ TEST_F(GuidedFixtureTest, WrongStrokeSoundsTheWarningAndTheSameStrokeStaysDue) {
     Frame before, afterWrong, afterHelp;
     host.at(300).call([&] { before = snapshot(); });
     host.drag(strokeTracePath(strokes[1], kGuidedCanvasX, kCanvasY))
-        .after(1000);  // the second stroke first
+        .after(2500);  // the second stroke first; seen after the notice of the reason
     host.call([&] { afterWrong = snapshot(); });
     host.click(kHilfe.first, kHilfe.second).after(2000);
     host.call([&] { afterHelp = snapshot(); });

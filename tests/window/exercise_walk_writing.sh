@@ -11,6 +11,7 @@ start_walk
 
 exercise 0
 drag 230 100 330 190
+sleep 1  # the notice that names why the trace was wrong stands until 1.75 s after the release
 next_button
 help_button 2.5
 end_button
@@ -19,6 +20,7 @@ menu_stands "guided tracing"
 for n in 1 2; do
     exercise $n
     drag 280 120 360 200
+    sleep 1
     end_button
     menu_stands "drawing exercise $n"
 done
