@@ -2,6 +2,8 @@
 // growing gently from lesson to lesson in both scripts.
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "dataset_support.h"
 
 using namespace dataset;
@@ -37,10 +39,14 @@ TEST(DataSetOrder, CharactersOfOneWordShareTheirLesson) {
 }
 
 // The mean stroke count of a lesson never falls more than a few tenths below the lesson
-// before it, in either script, and the last lesson asks for clearly more than the first.
+// before it, in either script, and the last lesson asks for clearly more than the first. The
+// first ten lessons (the first level) and the lessons after them are two such runs: lesson 11
+// starts again with the commonest characters beyond the first level, which are short, and the
+// later run grows by at least 0.06 strokes a lesson on the whole.
 TEST(DataSetOrder, StrokeCountsGrowFromLessonToLessonInBothScripts) {
     const auto recs = records(dataFile("TESSAVIR.DAT"));
     ASSERT_EQ(recs.size() % 15, 0u);
+    ASSERT_GE(recs.size(), 150u);
     for (const bool simplified : {false, true}) {
         SCOPED_TRACE(simplified ? "simplified" : "traditional");
         std::vector<double> means;
@@ -52,8 +58,14 @@ TEST(DataSetOrder, StrokeCountsGrowFromLessonToLessonInBothScripts) {
             }
             means.push_back(sum / 15);
         }
-        for (std::size_t k = 1; k < means.size(); ++k)
-            EXPECT_GE(means[k], means[k - 1] - 0.3) << "lesson " << k + 1;
-        EXPECT_GE(means.back(), means.front() + 4);
+        for (const auto& [first, last] : {std::pair{std::size_t{0}, std::size_t{10}},
+                                          std::pair{std::size_t{10}, means.size()}}) {
+            if (last <= first + 1) continue;  // a course of ten lessons has no second run
+            const double growth = first == 0 ? 4.0 : 0.06 * static_cast<double>(last - first - 1);
+            for (std::size_t k = first + 1; k < last; ++k)
+                EXPECT_GE(means[k], means[k - 1] - 0.3) << "lesson " << k + 1;
+            EXPECT_GE(means[last - 1], means[first] + growth)
+                << "lessons " << first + 1 << "-" << last;
+        }
     }
 }

@@ -183,6 +183,19 @@ struct CountingConvention {
 };
 constexpr CountingConvention kCountingConventions[] = {
     {U'歡', 22, 21, "the grass radical on top written with four strokes, counted with three"},
+    {U'萬', 13, 12, "the grass radical on top written with four strokes, counted with three"},
+    {U'莊', 11, 10, "the grass radical on top written with four strokes, counted with three"},
+    {U'葉', 13, 12, "the grass radical on top written with four strokes, counted with three"},
+    {U'藝', 19, 18, "the grass radical on top written with four strokes, counted with three"},
+    {U'藥', 19, 18, "the grass radical on top written with four strokes, counted with three"},
+    {U'舊', 18, 17, "the grass radical on top written with four strokes, counted with three"},
+    {U'驚', 23, 22, "the grass radical of 敬 written with four strokes, counted with three"},
+    {U'護', 21, 20, "the grass radical of 蒦 written with four strokes, counted with three"},
+    {U'權', 22, 21, "the grass radical of 雚 written with four strokes, counted with three"},
+    {U'過', 12, 11, "咼 written with nine strokes as in Hong Kong and Taiwan, counted with eight"},
+    {U'體', 23, 22, "骨 written with ten strokes as in Hong Kong and Taiwan, counted with nine"},
+    {U'廣', 15, 14,
+     "黃 written with twelve strokes as in Hong Kong and Taiwan, counted with eleven"},
 };
 
 // The cells of all strokes of a character.
