@@ -119,6 +119,16 @@ class Unihan {
     std::set<std::string> lines_;
 };
 
+// A character of modern Mandarin by its count in kHanyuPinlu.
+struct FrequentCharacter {
+    char32_t character = 0;
+    int count = 0;            // kHanyuPinlu, all readings together
+    char32_t simplified = 0;  // kSimplifiedVariant, 0 when the character is its own
+};
+// The n commonest traditional characters of kHanyuPinlu (forms that are only the simplified
+// form of another character left out), commonest first, from the folder of the Unihan files.
+std::vector<FrequentCharacter> commonestCharacters(const std::string& unihanDir, std::size_t n);
+
 // The Cantonese character dictionary of rime-data-jyut6ping3 (jyut6ping3.chars.dict.yaml):
 // one line per character and Jyutping reading, with an optional weight in percent. A reading
 // without a weight is the character's usual one; the weights rank the others.
@@ -298,7 +308,8 @@ DataSet buildDataSet(const std::vector<Entry>& entries, const std::vector<Pin>& 
 // both scripts, the main readings left out and the readings stored beyond them, the
 // exceptions to kTotalStrokes.
 std::string courseReport(const std::vector<Entry>& entries, StrokeData& strokes,
-                         const Unihan& unihan, const ReadingReport& readings);
+                         const Unihan& unihan, const ReadingReport& readings,
+                         const std::vector<FrequentCharacter>& commonest);
 // One line of the build log on a main reading that is not stored.
 std::string leftOutText(const LeftOutReading& r);
 

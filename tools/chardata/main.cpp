@@ -28,6 +28,9 @@ using namespace chardata;
 
 namespace {
 
+// How many of the commonest characters the report looks at for those left out.
+constexpr std::size_t kReportedCommonest = 1000;
+
 const char* const kFileNames[] = {"TESSAVIR.DAT", "TESSAVIR.CHR", "TESSAVIR.SIM"};
 
 void writeFile(const fs::path& path, const std::vector<uint8_t>& bytes) {
@@ -81,6 +84,15 @@ int main(int argc, char** argv) {
             if (e.simplified) wanted.insert(e.simplified);
         }
         for (const auto& p : pins) wanted.insert(p.character);
+        // The commonest characters, for the report's list of those the course leaves out.
+        std::vector<FrequentCharacter> commonest;
+        if (options.count("report")) {
+            commonest = commonestCharacters(options["unihan"], kReportedCommonest);
+            for (const auto& f : commonest) {
+                wanted.insert(f.character);
+                if (f.simplified) wanted.insert(f.simplified);
+            }
+        }
         Unihan unihan(options["unihan"] + "/Unihan_Readings.txt.bz2", wanted);
         unihan.readStrokeCounts(options["unihan"] + "/Unihan_IRGSources.txt.bz2", wanted);
         const JyutpingDictionary jyutping(options["jyutping"], wanted);
@@ -109,7 +121,7 @@ int main(int argc, char** argv) {
         for (const auto& r : readings.leftOut) std::cout << leftOutText(r) << "\n";
         if (options.count("report")) {
             std::ofstream report(options["report"], std::ios::trunc);
-            report << courseReport(entries, strokes, unihan, readings);
+            report << courseReport(entries, strokes, unihan, readings, commonest);
             if (!report) throw BuildError(options["report"] + ": cannot be written");
         }
         if (options.count("layout")) {

@@ -1,6 +1,7 @@
 // The builder's report on the course, for the people who review it: what each lesson asks of
 // a learner, and where the data set departs from its sources.
 #include <cstdio>
+#include <set>
 #include <sstream>
 
 #include "chardata.h"
@@ -12,8 +13,34 @@ std::string leftOutText(const LeftOutReading& r) {
            "\" is not stored (" + r.why + ")";
 }
 
+namespace {
+
+// What the data says against teaching c (with its simplified form s): the first check of the
+// builder it fails, or "" when it passes them all.
+std::string dataVerdict(char32_t c, char32_t s, StrokeData& strokes, const Unihan& unihan) {
+    for (const char32_t form : {c, s}) {
+        if (form == 0) continue;
+        const std::string which = form == c ? "" : "its simplified form " + utf8(form) + " ";
+        if (!strokes.has(form)) return which + "not in the stroke data";
+        const int drawn = strokes.strokeCount(form);
+        if (drawn > kMaxStrokes) return which + "drawn with " + std::to_string(drawn) + " strokes";
+        try {
+            checkStrokeCount(which.empty() ? "drawn" : which, form, drawn, unihan);
+        } catch (const BuildError& e) {
+            const std::string text = e.what();
+            return text.substr(text.find(':') + 2);
+        }
+    }
+    if (s && !differVisibly(strokes.glyph(c), strokes.glyph(s)))
+        return "the stroke data draws " + utf8(s) + " like " + utf8(c);
+    return "";
+}
+
+}  // namespace
+
 std::string courseReport(const std::vector<Entry>& entries, StrokeData& strokes,
-                         const Unihan& unihan, const ReadingReport& readings) {
+                         const Unihan& unihan, const ReadingReport& readings,
+                         const std::vector<FrequentCharacter>& commonest) {
     std::ostringstream out;
     out << "Course: " << entries.size() << " characters in " << entries.size() / kLessonSize
         << " lessons of " << kLessonSize << "\n\n";
@@ -64,6 +91,27 @@ std::string courseReport(const std::vector<Entry>& entries, StrokeData& strokes,
         }
     }
     if (exceptions == 0) out << "  none\n";
+
+    if (!commonest.empty()) {
+        std::set<char32_t> taught;
+        for (const auto& e : entries) taught.insert({e.traditional, e.simplified});
+        out << "\nThe " << commonest.size()
+            << " commonest characters of kHanyuPinlu that the course leaves out, and what the"
+               " data says of them (the lesson table's comments give the reasons of the"
+               " others):\n";
+        int rank = 0, leftOut = 0, byData = 0;
+        for (const auto& f : commonest) {
+            ++rank;
+            if (taught.count(f.character)) continue;
+            ++leftOut;
+            const std::string verdict = dataVerdict(f.character, f.simplified, strokes, unihan);
+            byData += !verdict.empty();
+            out << "  " << rank << " " << utf8(f.character)
+                << (f.simplified ? "(" + utf8(f.simplified) + ")" : "") << " " << f.count << ": "
+                << (verdict.empty() ? "the data would carry it; not chosen" : verdict) << "\n";
+        }
+        out << "  " << leftOut << " left out, " << byData << " of them for the data\n";
+    }
     return out.str();
 }
 

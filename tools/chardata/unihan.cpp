@@ -272,6 +272,63 @@ void Unihan::readStrokeCounts(const std::string& bz2Path, const std::set<char32_
         });
 }
 
+std::vector<FrequentCharacter> commonestCharacters(const std::string& unihanDir, std::size_t n) {
+    std::map<char32_t, FrequentCharacter> all;
+    auto each = [](const std::string& path, auto f) {
+        std::istringstream text(readBzip2(path));
+        std::string line;
+        while (std::getline(text, line)) {
+            if (line.compare(0, 2, "U+") != 0) continue;
+            const auto tab1 = line.find('\t');
+            const auto tab2 = line.find('\t', tab1 + 1);
+            if (tab1 == std::string::npos || tab2 == std::string::npos) continue;
+            const auto c = static_cast<char32_t>(std::stoul(line.substr(2, tab1 - 2), nullptr, 16));
+            f(c, line.substr(tab1 + 1, tab2 - tab1 - 1), line.substr(tab2 + 1));
+        }
+    };
+    each(unihanDir + "/Unihan_Readings.txt.bz2",
+         [&](char32_t c, const std::string& field, const std::string& value) {
+             if (field != "kHanyuPinlu") return;
+             std::vector<int> counts;
+             syllables(value, &counts);
+             int total = 0;
+             for (int k : counts) total += k;
+             all[c] = {c, total, 0};
+         });
+    // "U+4E2A U+500B": the first code point that is not the character itself.
+    auto other = [](char32_t c, const std::string& value) -> char32_t {
+        std::istringstream codes(value);
+        std::string code;
+        while (codes >> code) {
+            const auto v = static_cast<char32_t>(std::stoul(code.substr(2), nullptr, 16));
+            if (v != c) return v;
+        }
+        return 0;
+    };
+    each(unihanDir + "/Unihan_Variants.txt.bz2",
+         [&](char32_t c, const std::string& field, const std::string& value) {
+             const auto it = all.find(c);
+             if (it != all.end() && field == "kSimplifiedVariant")
+                 it->second.simplified = other(c, value);
+         });
+    // kHanyuPinlu counts a simplified form with the traditional character it stands for (过
+    // as often as 過): such a form is left to its traditional character.
+    std::set<char32_t> simplifiedOnly;
+    for (const auto& [c, f] : all) {
+        const auto s = all.find(f.simplified);
+        if (f.simplified && s != all.end() && s->second.count <= f.count)
+            simplifiedOnly.insert(f.simplified);
+    }
+    std::vector<FrequentCharacter> out;
+    for (const auto& [c, f] : all)
+        if (!simplifiedOnly.count(c)) out.push_back(f);
+    std::stable_sort(
+        out.begin(), out.end(),
+        [](const FrequentCharacter& a, const FrequentCharacter& b) { return a.count > b.count; });
+    if (out.size() > n) out.resize(n);
+    return out;
+}
+
 JyutpingDictionary::JyutpingDictionary(const std::string& path, const std::set<char32_t>& wanted) {
     std::ifstream in(path);
     if (!in) throw BuildError(path + ": cannot be read (Debian package rime-data-jyut6ping3)");
