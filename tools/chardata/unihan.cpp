@@ -237,7 +237,8 @@ Unihan::Unihan(const std::string& bz2Path, const std::set<char32_t>& wanted) {
                     }
                     lines_.insert(line);
                 });
-    for (auto& [c, r] : readings_) {
+    for (auto& entry : readings_) {
+        Readings& r = entry.second;
         std::stable_sort(
             r.pinlu.begin(), r.pinlu.end(),
             [](const CountedReading& a, const CountedReading& b) { return a.count > b.count; });
