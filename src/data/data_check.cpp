@@ -1,8 +1,10 @@
 #include "data/data_check.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <iterator>
+#include <tuple>
 #include <utility>
 
 #include "data/datafiles.h"
@@ -39,19 +41,6 @@ bool meaningsEnded(const CharacterRecord& record) {
         offset += length + 1;
     }
     return false;
-}
-
-// A stroke paints at least one cell and has a path of 2 ... 39 points inside the grid.
-bool strokeWhole(const StrokeRecord& stroke) {
-    const bool painted = std::any_of(std::begin(stroke.strokeBitmap), std::end(stroke.strokeBitmap),
-                                     [](uint8_t cells) { return cells != 0; });
-    if (!painted) return false;
-    const int points = pathPointCount(stroke);
-    if (points < kMinPathPoints) return false;
-    for (int k = 0; k < points; ++k) {
-        if (stroke.pathX[k] >= kGridSize || stroke.pathY[k] >= kGridSize) return false;
-    }
-    return true;
 }
 
 // Loads count strokes at offset through the stroke reader and checks their paths; strokes that
@@ -97,31 +86,17 @@ DataCheckResult checkSizes(int32_t minimumRecords) {
 
 DataCheckResult checkRecord(int32_t index) {
     const std::string what = "record " + std::to_string(index);
-    if (readRecord(index) != 1) return unreadable(characterFileName());
+    if (readStoredRecord(index) != 1) return unreadable(characterFileName());
     const CharacterRecord& r = currentRecord;
-    if (!terminated(r.mandarin, sizeof r.mandarin) ||
-        !terminated(r.cantonese, sizeof r.cantonese)) {
-        return damaged(characterFileName(), what + ": a reading without its end");
-    }
-    if (!meaningsEnded(r)) {
-        return damaged(characterFileName(), what + ": meanings without their end");
+    // Strokes past the end of their file are found below, where the stroke file is named.
+    if (const char* fault = recordFault(r, INT64_MAX, INT64_MAX)) {
+        return damaged(characterFileName(), what + ": " + fault);
     }
     const int traditional = r.traditionalStrokeCount;
     const int simplified = r.simplifiedStrokeCount;
-    // Every character has strokes of its own; a simplified count of 0 means no simplified form.
-    if (traditional < 1 || traditional > kMaxStrokeCount || simplified < 0 ||
-        simplified > kMaxStrokeCount) {
-        return damaged(characterFileName(), what + ": stroke count outside its range");
-    }
     // Copies: loading strokes leaves the record alone, but the fields are read once here.
     const int32_t traditionalOffset = r.traditionalStrokeOffset;
     const int32_t simplifiedOffset = r.simplifiedStrokeOffset;
-    for (const auto& [count, offset] :
-         {std::pair{traditional, traditionalOffset}, std::pair{simplified, simplifiedOffset}}) {
-        if (count > 0 && (offset < 0 || offset % kStrokeRecordSize != 0)) {
-            return damaged(characterFileName(), what + ": stroke offset not at a stroke record");
-        }
-    }
     if (traditional > 0) {
         DataCheckResult result =
             checkStrokes(TraditionalStrokeFile, traditionalOffset, traditional, what);
@@ -151,6 +126,46 @@ DataCheckResult runChecks(std::span<const StrokeRun> fixedRuns, int32_t minimumR
     return result;
 }
 }  // namespace
+
+const char* recordFault(const CharacterRecord& r, int64_t traditionalLength,
+                        int64_t simplifiedLength) {
+    if (!terminated(r.mandarin, sizeof r.mandarin) ||
+        !terminated(r.cantonese, sizeof r.cantonese)) {
+        return "a reading without its end";
+    }
+    if (!meaningsEnded(r)) return "meanings without their end";
+    const int traditional = r.traditionalStrokeCount;
+    const int simplified = r.simplifiedStrokeCount;
+    // Every character has strokes of its own; a simplified count of 0 means no simplified form.
+    if (traditional < 1 || traditional > kMaxStrokeCount || simplified < 0 ||
+        simplified > kMaxStrokeCount) {
+        return "stroke count outside its range";
+    }
+    for (const auto& [count, offset, length] :
+         {std::tuple{traditional, r.traditionalStrokeOffset, traditionalLength},
+          std::tuple{simplified, r.simplifiedStrokeOffset, simplifiedLength}}) {
+        if (count == 0) continue;
+        if (offset < 0 || offset % kStrokeRecordSize != 0) {
+            return "stroke offset not at a stroke record";
+        }
+        if (int64_t{offset} + int64_t{count} * kStrokeRecordSize > length) {
+            return "strokes past the end of the file";
+        }
+    }
+    return nullptr;
+}
+
+bool strokeWhole(const StrokeRecord& stroke) {
+    const bool painted = std::any_of(std::begin(stroke.strokeBitmap), std::end(stroke.strokeBitmap),
+                                     [](uint8_t cells) { return cells != 0; });
+    if (!painted) return false;
+    const int points = pathPointCount(stroke);
+    if (points < kMinPathPoints) return false;
+    for (int k = 0; k < points; ++k) {
+        if (stroke.pathX[k] >= kGridSize || stroke.pathY[k] >= kGridSize) return false;
+    }
+    return true;
+}
 
 DataCheckResult checkDataFiles(std::span<const StrokeRun> fixedRuns, int32_t minimumRecords) {
     DataCheckResult result = runChecks(fixedRuns, minimumRecords);

@@ -7,6 +7,8 @@
 #include <span>
 #include <string>
 
+#include "data/records.h"
+
 // A run of records of the traditional stroke file that a screen reads at a fixed place (the
 // title's characters, the introduction's pictures).
 struct StrokeRun {
@@ -25,6 +27,14 @@ struct DataCheckResult {
     std::string file;    // the file at fault, by the name it was opened under
     std::string reason;  // what is wrong: the system's reason when Unreadable
 };
+
+// The rules every character record and every stroke is held to: by this check at start and by
+// the readers of data/datafiles.h at every read. recordFault says what breaks them in a record
+// whose strokes lie in stroke files of the given lengths, or returns nullptr when it keeps them.
+const char* recordFault(const CharacterRecord& record, int64_t traditionalLength,
+                        int64_t simplifiedLength);
+// A stroke paints at least one cell and has a path of 2 ... 39 points inside the 64 x 64 grid.
+bool strokeWhole(const StrokeRecord& stroke);
 
 // Checks the open data files:
 // - the character file holds a whole number of records (at least minimumRecords and at least

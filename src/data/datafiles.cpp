@@ -1,5 +1,7 @@
 #include "data/datafiles.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
@@ -7,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "data/data_check.h"
 #include "data/state.h"
 #include "platform/files.h"
 #include "platform/graphics/graphics.h"
@@ -42,6 +45,9 @@ bool openFirst(DataFile& file, const char* name, const char* fallback) {
         if (candidate == nullptr) continue;
         OpenedFile opened = openRegularFile(candidate);
         if (opened.outcome == OpenOutcome::Opened) {
+            // Unbuffered: every read is one read of the file as it is now, never bytes a buffer
+            // kept from before another program changed it.
+            std::setvbuf(opened.stream, nullptr, _IONBF, 0);
             file = DataFile{opened.stream, candidate};
             return true;
         }
@@ -63,14 +69,12 @@ std::FILE* strokeStream(StrokeFile file) {
     return file == SimplifiedStrokeFile ? simplifiedFile.stream : traditionalFile.stream;
 }
 
-// Length of an open stream in bytes; its read position is kept.
+// Length of an open stream's file in bytes, as it is now (another program may have changed it);
+// one system call, the read position untouched.
 int64_t streamLength(std::FILE* stream) {
-    if (stream == nullptr) return 0;
-    const long here = std::ftell(stream);
-    if (std::fseek(stream, 0, SEEK_END) != 0) return 0;
-    const long end = std::ftell(stream);
-    if (here >= 0) std::fseek(stream, here, SEEK_SET);
-    return end > 0 ? end : 0;
+    struct stat st {};
+    if (stream == nullptr || ::fstat(::fileno(stream), &st) != 0) return 0;
+    return st.st_size > 0 ? static_cast<int64_t>(st.st_size) : 0;
 }
 
 // Reads up to size bytes at offset into bytes; returns the number of bytes read. An offset
@@ -96,6 +100,19 @@ std::size_t readCurrentRecord(int32_t index) {
     const std::size_t got =
         readAt(characterFile.stream, int64_t{index} * kCharacterRecordSize, bytes, sizeof bytes);
     decodeCharacterRecord(bytes, currentRecord);
+    return got;
+}
+
+// Reads record index as readCurrentRecord does; a whole record that breaks the rules is cleared
+// again and counts as not read. Returns the bytes that count as read.
+std::size_t readCheckedRecord(int32_t index) {
+    const std::size_t got = readCurrentRecord(index);
+    if (got == kCharacterRecordSize &&
+        recordFault(currentRecord, streamLength(traditionalFile.stream),
+                    streamLength(simplifiedFile.stream)) != nullptr) {
+        clearRecord(currentRecord);
+        return 0;
+    }
     return got;
 }
 }  // namespace
@@ -133,6 +150,10 @@ void closeDataFiles() {
 }
 
 int readRecord(int32_t index) {
+    return readCheckedRecord(index) == kCharacterRecordSize ? 1 : 0;
+}
+
+int readStoredRecord(int32_t index) {
     return readCurrentRecord(index) == kCharacterRecordSize ? 1 : 0;
 }
 
@@ -144,7 +165,7 @@ RecordLoad loadRecord(int32_t index) {
         offset > streamLength(characterFile.stream)) {
         return RecordLoad::CannotPosition;
     }
-    if (readCurrentRecord(index) == kCharacterRecordSize) return RecordLoad::Read;
+    if (readCheckedRecord(index) == kCharacterRecordSize) return RecordLoad::Read;
     std::fseek(characterFile.stream, 0, SEEK_END);
     return RecordLoad::NoWholeRecord;
 }
@@ -169,10 +190,13 @@ int loadStrokeRecords(StrokeFile file, int32_t offset, int count) {
         encodeStrokeRecord(strokeBuffer[k], bytes.data() + k * kStrokeRecordSize);
     }
     const std::size_t got = readAt(strokeStream(file), offset, bytes.data(), bytes.size());
+    const int delivered = static_cast<int>(got / kStrokeRecordSize);
     for (int k = 0; k < slots; ++k) {
         decodeStrokeRecord(bytes.data() + k * kStrokeRecordSize, strokeBuffer[k]);
+        // A stroke that breaks the rules draws and judges nothing, as one never read.
+        if (k < delivered && !strokeWhole(strokeBuffer[k])) clearStrokeRecord(strokeBuffer[k]);
     }
-    return static_cast<int>(got / kStrokeRecordSize);
+    return delivered;
 }
 
 int16_t loadCharacterStrokes() {

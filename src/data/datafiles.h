@@ -30,17 +30,23 @@ extern CharacterRecord currentRecord;
 extern MeaningSlots meaningSlots;
 extern StrokeBuffer strokeBuffer;
 
+// Every record and every stroke read is held to the start-up check's rules again (recordFault
+// and strokeWhole of data/data_check.h): one that breaks them, as a file changed while the
+// program runs may, counts as unreadable and is left in its cleared state.
 int readRecord(int32_t index);  // 1 when a whole record was read, else 0 (record cleared)
+// The record as the file holds it, unchecked, for the start-up check that names what is wrong.
+int readStoredRecord(int32_t index);
 // What loadRecord did, by its old result codes.
 enum class RecordLoad {
     Read = 0,            // the record is the current one
     CannotPosition = 1,  // before the start or beyond the end: the current record is kept
-    NoWholeRecord = 2,   // at the end or cut short: the current record is left cleared
+    NoWholeRecord = 2,   // at the end, cut short or damaged: the current record is left cleared
 };
 RecordLoad loadRecord(int32_t index);
 int32_t characterFileLength();
 int64_t strokeFileLength(StrokeFile file);  // bytes; 0 when the file is not open
 
-// Returns the number of whole records the file delivered (0 ... 32).
+// Returns the number of whole records the file delivered (0 ... 32), those cleared for breaking
+// the rules among them.
 int loadStrokeRecords(StrokeFile file, int32_t offset, int count);
 int16_t loadCharacterStrokes();  // the form selected by simplifiedMode; returns its count

@@ -29,7 +29,7 @@ bool isCleared(const StrokeRecord& s) {
 
 // Tag of a stroke written by strokeFileBytes, -1 for a cleared slot.
 int tagOf(const StrokeRecord& s) {
-    return isCleared(s) ? -1 : s.pathX[0];
+    return isCleared(s) ? -1 : s.pathX[0] + 64 * s.pathY[0];
 }
 
 std::vector<CharacterRecord> fifteenRecords() {
@@ -177,8 +177,10 @@ TEST_F(DataFilesTest, StrokeLoadsKeepTheBitmapLayoutOfTheFile) {
     bytes[67] = 2;     // cell (9, 3)
     bytes[63] = 1;     // cell (0, 63)
     bytes[448] = 128;  // cell (63, 0)
-    bytes[512] = 9;    // the path (9, 3)
+    bytes[512] = 9;    // the path (9, 3) to (0, 63)
     bytes[552] = 3;
+    bytes[513] = 0;
+    bytes[553] = 63;
     openWith(characterFileBytes(fifteenRecords()));
     folder.write("TESSAVIR.CHR", bytes);
     ASSERT_TRUE(openDataFiles());
@@ -192,7 +194,7 @@ TEST_F(DataFilesTest, StrokeLoadsKeepTheBitmapLayoutOfTheFile) {
     EXPECT_TRUE(strokeCell(strokeBuffer[0], 9, 3));
     EXPECT_TRUE(strokeCell(strokeBuffer[0], 0, 63));
     EXPECT_TRUE(strokeCell(strokeBuffer[0], 63, 0));
-    EXPECT_EQ(pathPointCount(strokeBuffer[0]), 1);
+    EXPECT_EQ(pathPointCount(strokeBuffer[0]), 2);
 }
 
 TEST_F(DataFilesTest, StrokeLoadsClearEverySlotTheyDoNotFill) {

@@ -119,7 +119,7 @@ TEST_F(GuidedFixtureTest, StripRowsFollowTheStrokeCount) {
 }
 
 TEST_F(GuidedFixtureTest, SecondPageOfTheStripAfterTwentyFourStrokes) {
-    open({{"ma", "ma", {"x"}, rows(30), {}}});
+    open({{"ma", "ma", {"x"}, rows(28), {}}});
     Frame at23, at24, afterRepeat;
     host.at(300);
     for (int k = 1; k <= 24; ++k) {
@@ -136,14 +136,14 @@ TEST_F(GuidedFixtureTest, SecondPageOfTheStripAfterTwentyFourStrokes) {
     EXPECT_EQ(pixelAt(at23, 562, 403), BLACK);
     EXPECT_EQ(pixelAt(at23, 2 + 8 + 10, 243 + 8 + 2), BLACK);  // thumbnail 1, stroke 1
     for (const Frame* f : {&at24, &afterRepeat}) {
-        // Thumbnails 1 to 24 are gone; 25 to 30 stand in the first row, 25 in the first column.
+        // Thumbnails 1 to 24 are gone; 25 to 28 stand in the first row, 25 in the first column.
         EXPECT_EQ(pixelAt(*f, 2, 323), WHITE);
         EXPECT_EQ(pixelAt(*f, 2, 403), WHITE);
-        EXPECT_EQ(pixelAt(*f, 482, 243), WHITE);
-        EXPECT_EQ(pixelAt(*f, 402, 243), BLACK);
+        EXPECT_EQ(pixelAt(*f, 322, 243), WHITE);
+        EXPECT_EQ(pixelAt(*f, 242, 243), BLACK);
         EXPECT_EQ(pixelAt(*f, 2 + 8 + 10, 243 + 8 + 2), WHITE);
         EXPECT_EQ(pixelAt(*f, 2 + 8 + 10, 243 + 8 + 50), BLACK);    // thumbnail 25, stroke 25
-        EXPECT_EQ(pixelAt(*f, 402 + 8 + 10, 243 + 8 + 60), BLACK);  // thumbnail 30, stroke 30
+        EXPECT_EQ(pixelAt(*f, 242 + 8 + 10, 243 + 8 + 56), BLACK);  // thumbnail 28, stroke 28
     }
 }
 
@@ -504,9 +504,10 @@ TEST_F(GuidedFixtureTest, ScriptSwitchShowsTheOtherFormAndItsLabel) {
     EXPECT_EQ(pixelAt(withoutForm, 70 + 8 + 10, 145 + 8 + 4), BLACK);
 }
 
-TEST_F(GuidedFixtureTest, RecordsClaimingImpossibleStrokeCountsAreShownSafely) {
+TEST_F(GuidedFixtureTest, RecordsClaimingImpossibleStrokeCountsAreShownEmpty) {
     writeFixtureDataSet(folder, {{"a", "a", {"x"}, rows(3), {}}, {"b", "b", {"y"}, rows(3), {}}});
-    // Record 0 claims 100 traditional strokes (read as a signed byte), record 1 claims -3.
+    // Record 0 claims 100 traditional strokes (read as a signed byte), record 1 claims -3: both
+    // break the rules of a record and count as unreadable, so nothing of them is shown.
     std::vector<uint8_t> dat(2 * kCharacterRecordSize);
     FILE* f = std::fopen("TESSAVIR.DAT", "rb");
     ASSERT_NE(f, nullptr);
@@ -518,23 +519,24 @@ TEST_F(GuidedFixtureTest, RecordsClaimingImpossibleStrokeCountsAreShownSafely) {
     ASSERT_TRUE(openDataFiles());
     opened = true;
 
-    Frame full, empty;
+    std::vector<Frame> shots;
     host.at(300);
-    for (int k = 0; k < 33; ++k) host.click(kHilfe.first, kHilfe.second).after(800);
-    host.call([&] { full = snapshot(); });
-    host.click(kNaechstes.first, kNaechstes.second).after(300);
-    host.click(kHilfe.first, kHilfe.second).after(300).call([&] { empty = snapshot(); });
+    for (int record = 0; record < 2; ++record) {
+        if (record > 0) host.click(kNaechstes.first, kNaechstes.second).after(300);
+        for (int k = 0; k < 3; ++k) host.click(kHilfe.first, kHilfe.second).after(800);
+        host.call([&] { shots.push_back(snapshot()); });
+    }
     run(0);
 
-    // At most the 32 slots of the buffer: the three strokes of the file, the rest empty; the
-    // strip's second page holds thumbnails 25 to 32.
-    EXPECT_EQ(pixelAt(full, 562, 243), BLACK);
-    EXPECT_EQ(pixelAt(full, 2, 323), WHITE);
-    // A negative count shows no stroke at all.
-    EXPECT_EQ(countColour(empty, 71, 146, 144, 219, BLACK), 0);
-    EXPECT_EQ(countColour(empty, kGuidedCanvasX + 1, kCanvasY + 1, kGuidedCanvasX + 149,
-                          kCanvasY + 149, BLACK),
-              0);
+    ASSERT_EQ(shots.size(), 2u);
+    for (const Frame& shot : shots) {
+        // No stroke in the strip, the small panel or the canvas.
+        EXPECT_EQ(countColour(shot, 0, 243, 639, 479, BLACK), 0);
+        EXPECT_EQ(countColour(shot, 71, 146, 144, 219, BLACK), 0);
+        EXPECT_EQ(countColour(shot, kGuidedCanvasX + 1, kCanvasY + 1, kGuidedCanvasX + 149,
+                              kCanvasY + 149, BLACK),
+                  0);
+    }
     EXPECT_EQ(currentRecordIndex, 1);
 }
 

@@ -2,15 +2,17 @@
 // the stroke count of one fixed run, the lengths of TESSAVIR.DAT and TESSAVIR.CHR (16 bits
 // each), then the bytes of the three files, TESSAVIR.SIM taking the rest.
 //
-// Invariants: a whole record inside the file reads as its bytes, a partial or missing one
-// leaves the cleared record (with a partial record's bytes over its start); a stroke load
-// delivers exactly the file's bytes for the records inside the file and cleared records
-// elsewhere, never more than 32; unpacked meanings are NUL-terminated slots of the field's
-// texts; the check never calls a regular file unreadable, and a set it calls whole really has
-// whole records, counts in range and strokes with paths inside the grid.
+// Invariants: a whole record inside the file that keeps the rules reads as its bytes, one that
+// breaks them, a partial or a missing one leaves the cleared record (with a partial record's
+// bytes over its start); a stroke load delivers exactly the file's bytes for the records inside
+// the file that keep the rules and cleared records elsewhere, never more than 32; unpacked meanings
+// are NUL-terminated slots of the field's texts; the check never calls a regular file unreadable,
+// and a set it calls whole really has whole records, counts in range and strokes with paths inside
+// the grid.
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <tuple>
 
 #include "data/data_check.h"
 #include "data/datafiles.h"
@@ -36,8 +38,55 @@ std::array<uint8_t, kCharacterRecordSize> currentRecordBytes() {
     return bytes;
 }
 
+// The rules of a stroke, worked out apart from the readers: 2 ... 39 path points inside the
+// grid and at least one cell.
+bool keepsStrokeRules(const StrokeRecord& s) {
+    const int points = pathPointCount(s);
+    if (points < 2 || points > kMaxPathPoints) return false;
+    for (int k = 0; k < points; ++k) {
+        if (s.pathX[k] > 63 || s.pathY[k] > 63) return false;
+    }
+    for (int y = 0; y < 64; ++y) {
+        for (int x = 0; x < 64; ++x) {
+            if (strokeCell(s, x, y)) return true;
+        }
+    }
+    return false;
+}
+
+// The rules of a record, from its 140 bytes: readings with their NUL, meanings ended by an empty
+// text inside their field, counts 1 ... 28 and 0 ... 28, each form's strokes at a stroke record
+// inside its file.
+bool keepsRecordRules(const uint8_t* b, int64_t traditionalLength, int64_t simplifiedLength) {
+    if (!std::memchr(b, 0, 25) || !std::memchr(b + 25, 0, 25)) return false;
+    bool ended = false;
+    for (int at = 50; at < 130 && !ended; ++at) ended = b[at] == 0 && (at == 50 || b[at - 1] == 0);
+    if (!ended) return false;
+    const int simplified = static_cast<int8_t>(b[130]);
+    const int traditional = static_cast<int8_t>(b[139]);
+    if (traditional < 1 || traditional > 28 || simplified < 0 || simplified > 28) return false;
+    auto le32 = [b](int at) {
+        return static_cast<int32_t>(b[at] | b[at + 1] << 8 | b[at + 2] << 16 |
+                                    static_cast<uint32_t>(b[at + 3]) << 24);
+    };
+    for (const auto& [count, offset, length] :
+         {std::tuple{traditional, le32(131), traditionalLength},
+          std::tuple{simplified, le32(135), simplifiedLength}}) {
+        if (count == 0) continue;
+        if (offset < 0 || offset % kStrokeRecordSize != 0 ||
+            int64_t{offset} + count * kStrokeRecordSize > length) {
+            return false;
+        }
+    }
+    return true;
+}
+
+int64_t traditionalSize = 0;
+int64_t simplifiedSize = 0;
+
 // What reading record index should leave: the cleared record with the file's bytes of that
-// record over its start.
+// record over its start; a whole record that breaks the rules leaves it cleared and counts as
+// not delivered.
 std::array<uint8_t, kCharacterRecordSize> expectedRecord(Bytes file, int64_t index,
                                                          std::size_t& delivered) {
     std::array<uint8_t, kCharacterRecordSize> bytes = clearedRecordBytes();
@@ -45,6 +94,11 @@ std::array<uint8_t, kCharacterRecordSize> expectedRecord(Bytes file, int64_t ind
     const int64_t offset = index * kCharacterRecordSize;
     if (offset >= 0 && offset < static_cast<int64_t>(file.size())) {
         delivered = std::min<std::size_t>(kCharacterRecordSize, file.size() - offset);
+        if (delivered == kCharacterRecordSize &&
+            !keepsRecordRules(file.data() + offset, traditionalSize, simplifiedSize)) {
+            delivered = 0;
+            return bytes;
+        }
         std::memcpy(bytes.data(), file.data() + offset, delivered);
     }
     return bytes;
@@ -96,6 +150,12 @@ void checkStrokeLoad(StrokeFile which, Bytes file, int32_t offset, int count) {
     if (slots > 0 && offset >= 0 && static_cast<std::size_t>(offset) < file.size()) {
         delivered = std::min<std::size_t>(slots * kStrokeRecordSize, file.size() - offset);
         std::memcpy(expected.data(), file.data() + offset, delivered);
+        for (std::size_t k = 0; k < delivered / kStrokeRecordSize; ++k) {
+            StrokeRecord s;
+            decodeStrokeRecord(expected.data() + k * kStrokeRecordSize, s);
+            if (!keepsStrokeRules(s))
+                encodeStrokeRecord(cleared, expected.data() + k * kStrokeRecordSize);
+        }
     }
     const int whole = loadStrokeRecords(which, offset, count);
     FUZZ_CHECK(whole == static_cast<int>(delivered / kStrokeRecordSize));
@@ -104,20 +164,6 @@ void checkStrokeLoad(StrokeFile which, Bytes file, int32_t offset, int count) {
         encodeStrokeRecord(strokeBuffer[k], got.data() + k * kStrokeRecordSize);
     }
     FUZZ_CHECK(got == expected, "load of %d strokes at %d", count, offset);
-}
-
-bool strokeWhole(const StrokeRecord& s) {
-    const int points = pathPointCount(s);
-    if (points < 2 || points > kMaxPathPoints) return false;
-    for (int k = 0; k < points; ++k) {
-        if (s.pathX[k] > 63 || s.pathY[k] > 63) return false;
-    }
-    for (int y = 0; y < 64; ++y) {
-        for (int x = 0; x < 64; ++x) {
-            if (strokeCell(s, x, y)) return true;
-        }
-    }
-    return false;
 }
 
 // A set the check calls whole: every record and both its forms load as the check promised.
@@ -144,7 +190,7 @@ void checkWholeSet(Bytes characters, Bytes traditional, Bytes simplified, Stroke
                                      : currentRecord.traditionalStrokeCount;
             FUZZ_CHECK(count == expected);
             for (int k = 0; k < count; ++k) {
-                FUZZ_CHECK(strokeWhole(strokeBuffer[k]), "record %d stroke %d", i, k);
+                FUZZ_CHECK(keepsStrokeRules(strokeBuffer[k]), "record %d stroke %d", i, k);
             }
         }
     }
@@ -164,6 +210,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     const Bytes characters = in.bytes(characterLength);
     const Bytes traditional = in.bytes(traditionalLength);
     const Bytes simplified = in.rest();
+    traditionalSize = static_cast<int64_t>(traditional.size());
+    simplifiedSize = static_cast<int64_t>(simplified.size());
     fuzz::writeFile("TESSAVIR.DAT", characters);
     fuzz::writeFile("TESSAVIR.CHR", traditional);
     fuzz::writeFile("TESSAVIR.SIM", simplified);

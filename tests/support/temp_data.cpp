@@ -48,8 +48,10 @@ StrokeRecord taggedStroke(int tag) {
     StrokeRecord s;
     clearStrokeRecord(s);
     setStrokeCell(s, tag % 64, 0);
-    s.pathX[0] = static_cast<uint8_t>(tag & 0x7F);
-    s.pathY[0] = static_cast<uint8_t>(tag % 64);
+    s.pathX[0] = static_cast<uint8_t>(tag % 64);
+    s.pathY[0] = static_cast<uint8_t>((tag / 64) % 2);
+    s.pathX[1] = 63;
+    s.pathY[1] = 63;
     return s;
 }
 

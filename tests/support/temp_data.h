@@ -29,7 +29,8 @@ CharacterRecord makeRecord(const char* mandarin, int traditionalCount, int32_t t
                            int simplifiedCount = 0, int32_t simplifiedOffset = -1);
 std::vector<uint8_t> characterFileBytes(const std::vector<CharacterRecord>& records);
 
-// A stroke record whose cell (tag % 64, 0) is set and whose one path point has x = tag (0 ... 127),
-// so every record of a test file can be told apart.
+// A stroke record whose cell (tag % 64, 0) is set and whose path runs from (tag % 64, tag / 64)
+// to (63, 63), so every record of a test file (tags 0 ... 127) can be told apart and keeps the
+// rules the readers hold strokes to.
 StrokeRecord taggedStroke(int tag);
 std::vector<uint8_t> strokeFileBytes(int count, int firstTag = 0);
