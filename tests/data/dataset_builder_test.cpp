@@ -40,6 +40,10 @@ class BuilderRun : public ::testing::Test {
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
 
+    // The failed run wrote all the texts of named and left no data file behind.
+    static void checkFailedRun(const std::vector<std::string>& named, const std::string& errors,
+                               const fs::path& out);
+
     static std::string readText(const std::string& path) {
         const auto bytes = readBytes(path);
         return {bytes.begin(), bytes.end()};
@@ -52,6 +56,18 @@ class BuilderRun : public ::testing::Test {
 };
 
 const char* const kFiles[] = {"TESSAVIR.DAT", "TESSAVIR.CHR", "TESSAVIR.SIM"};
+
+// The lesson table up to the end of its first n lessons, comments included.
+std::string firstLessons(const std::string& table, int n) {
+    std::istringstream in(table);
+    std::string out, line;
+    int records = 0;
+    while (records < n * 15 && std::getline(in, line)) {
+        out += line + "\n";
+        if (!line.empty() && line[0] != '#') ++records;
+    }
+    return out;
+}
 
 // Replaces the first line of `text` that starts with `start` by `line`.
 std::string replaceLine(const std::string& text, const std::string& start,
@@ -105,10 +121,12 @@ TEST_F(BuilderRun, APinShiftMovesItsCharacterCellForCell) {
                     "16\t中\tshift " + std::to_string(dx) + " " + std::to_string(dy) + "\ttitle");
     writeText(dir / "plain.txt", plain);
     writeText(dir / "shifted.txt", shifted);
+    // The first ten lessons hold the records up to the last fixed picture.
+    writeText(dir / "lessons.txt", firstLessons(readText(lessonTablePath()), 10));
     auto a = std::async(std::launch::async,
-                        [&] { return build(lessonTablePath(), dir / "plain.txt", dir / "a"); });
+                        [&] { return build(dir / "lessons.txt", dir / "plain.txt", dir / "a"); });
     auto b = std::async(std::launch::async,
-                        [&] { return build(lessonTablePath(), dir / "shifted.txt", dir / "b"); });
+                        [&] { return build(dir / "lessons.txt", dir / "shifted.txt", dir / "b"); });
     ASSERT_EQ(a.get(), 0);
     ASSERT_EQ(b.get(), 0);
     EXPECT_TRUE(readBytes(dir / "a" / "TESSAVIR.DAT") == readBytes(dir / "b" / "TESSAVIR.DAT"));
@@ -140,7 +158,8 @@ TEST_F(BuilderRun, APinShiftMovesItsCharacterCellForCell) {
 }
 
 TEST_F(BuilderRun, BadInputStopsNamingRecordCharacterAndField) {
-    const std::string table = readText(lessonTablePath());
+    // The first ten lessons are all the cases need, and they build in a fraction of the time.
+    const std::string table = firstLessons(readText(lessonTablePath()), 10);
     const std::string pins = readText(pinsPath());
     const struct {
         const char* what;
@@ -249,22 +268,42 @@ TEST_F(BuilderRun, BadInputStopsNamingRecordCharacterAndField) {
          [](const std::string& p) { return replaceLine(p, "54\t人", "54\t人\tshift 0 14\tfoot"); },
          {"record 54", "人", "shift", "stroke 0", "outside the 64 x 64 cells"}},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        const fs::path lessons = dir / "lessons.txt", pinFile = dir / "pins.txt", out = dir / "out";
-        const std::string badLessons = c.lessons ? c.lessons(table) : table;
-        const std::string badPins = c.pinFile ? c.pinFile(pins) : pins;
-        ASSERT_TRUE(badLessons != table || badPins != pins) << "the case changes nothing";
-        writeText(lessons, badLessons);
-        writeText(pinFile, badPins);
-        std::string errors;
-        EXPECT_EQ(build(lessons, pinFile, out, &errors), 1);
-        for (const auto& text : c.named)
-            EXPECT_NE(errors.find(text), std::string::npos) << text << " not in: " << errors;
-        for (const char* name : kFiles) {
-            EXPECT_FALSE(fs::exists(out / name)) << name;
-            EXPECT_FALSE(fs::exists(out / (std::string(name) + ".tmp"))) << name;
+    // Four builds at a time, each case in its own folder.
+    constexpr std::size_t kSideBySide = 4;
+    for (std::size_t from = 0; from < std::size(cases); from += kSideBySide) {
+        const std::size_t to = std::min(std::size(cases), from + kSideBySide);
+        std::vector<std::future<int>> runs;
+        std::vector<std::string> errors(to - from);
+        for (std::size_t i = from; i < to; ++i) {
+            const auto& c = cases[i];
+            const fs::path folder = dir / ("case" + std::to_string(i));
+            fs::create_directories(folder);
+            const std::string badLessons = c.lessons ? c.lessons(table) : table;
+            const std::string badPins = c.pinFile ? c.pinFile(pins) : pins;
+            ASSERT_TRUE(badLessons != table || badPins != pins) << c.what << ": changes nothing";
+            writeText(folder / "lessons.txt", badLessons);
+            writeText(folder / "pins.txt", badPins);
+            runs.push_back(std::async(std::launch::async, [&, folder, k = i - from] {
+                return build(folder / "lessons.txt", folder / "pins.txt", folder / "out",
+                             &errors[k]);
+            }));
         }
-        fs::remove_all(out);
+        for (std::size_t i = from; i < to; ++i) {
+            const auto& c = cases[i];
+            SCOPED_TRACE(c.what);
+            const fs::path out = dir / ("case" + std::to_string(i)) / "out";
+            EXPECT_EQ(runs[i - from].get(), 1);
+            checkFailedRun(c.named, errors[i - from], out);
+        }
+    }
+}
+
+void BuilderRun::checkFailedRun(const std::vector<std::string>& named, const std::string& errors,
+                                const fs::path& out) {
+    for (const auto& text : named)
+        EXPECT_NE(errors.find(text), std::string::npos) << text << " not in: " << errors;
+    for (const char* name : kFiles) {
+        EXPECT_FALSE(fs::exists(out / name)) << name;
+        EXPECT_FALSE(fs::exists(out / (std::string(name) + ".tmp"))) << name;
     }
 }
