@@ -6,6 +6,8 @@
 #include "data/datafiles.h"
 #include "exercises/exercise_common.h"
 #include "exercises/stroke_panel.h"
+#include "input/keys.h"
+#include "platform/cp437.h"
 #include "platform/graphics/graphics.h"
 
 namespace {
@@ -46,6 +48,8 @@ class DrawingScreen : public TracingHooks {
 
 void runDrawingExercise(DrawingMode mode) {
     const bool fromMemory = mode == DrawingMode::FromMemory;
+    const KeyWait keys(InputWait::Escape, fromMemory ? "Zeichnen der Ideogramme ohne Vorlage"_cp
+                                                     : "Nachzeichnen der Vorlage ohne Hilfen"_cp);
     DrawingScreen screen(!fromMemory);
     // From memory the script label moves under the canvas, as there is no model panel.
     const ScriptLabelPlace label =

@@ -9,6 +9,8 @@
 #include "data/state.h"
 #include "exercises/exercise_common.h"
 #include "exercises/stroke_panel.h"
+#include "input/keys.h"
+#include "platform/cp437.h"
 #include "platform/graphics/graphics.h"
 #include "widgets/text.h"
 
@@ -102,6 +104,7 @@ class GuidedScreen : public TracingHooks {
 }  // namespace
 
 void runGuidedTracing() {
+    const KeyWait keys(InputWait::Escape, "Nachzeichnen der Vorlage mit Hilfen zur Strichfolge"_cp);
     GuidedScreen screen;
     const TracingLayout layout{
         .canvasX = 205,

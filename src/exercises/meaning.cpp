@@ -13,6 +13,7 @@
 #include "input/keys.h"
 #include "input/mouse.h"
 #include "input/tones.h"
+#include "platform/cp437.h"
 #include "platform/graphics/graphics.h"
 #include "widgets/region.h"
 
@@ -92,6 +93,8 @@ class MeaningScreen {
 };
 
 void MeaningScreen::run() {
+    const KeyWait keys(InputWait::Escape,
+                       "Bedeutung: das Feld der passenden Bedeutungen antippen"_cp);
     beginLessonExercise();
     // The first character is any of the lesson's records in the file.
     const int32_t inLesson =

@@ -159,6 +159,7 @@ class PronunciationScreen {
 
     void drawPrompt();
     void drawAnswerForms();
+    const char* askedPrompt() const;
     void startAnswer();
     void drawBothReadings();
 
@@ -171,9 +172,12 @@ class PronunciationScreen {
     int answerX_ = kPromptX;
     bool accepted_ = false;
     bool firstPass_ = true;
+    KeyWait* keys_ = nullptr;  // what the screen reads from the keyboard, while it runs
 };
 
 void PronunciationScreen::run() {
+    KeyWait keys(InputWait::Text, askedPrompt());
+    keys_ = &keys;
     beginLessonExercise();
     setfillstyle(SOLID_FILL, WHITE);
     bar(0, 0, 639, 479);
@@ -206,6 +210,8 @@ bool PronunciationScreen::answer() {
     const AnswerVerdict verdict = judgeAnswer(typed_, readings_, dialect_);
     if (verdict == AnswerVerdict::Right) {
         accepted_ = true;
+        keys_->change(InputWait::NextOrEscape,
+                      "SEHR GUT. Weiter mit einer Taste oder NÄCHSTES, Esc Ende"_cp);
         successChime();
         drawPraise(250, 400);
         setcolor(LIGHTRED);
@@ -266,8 +272,15 @@ bool PronunciationScreen::load(NavigationClicks clicks) {
     startAnswer();
     flushKeys();
     accepted_ = false;
+    keys_->change(InputWait::Text, askedPrompt());
     mouseShow();
     return true;
+}
+
+// What the screen asks while no right answer was given, in words.
+const char* PronunciationScreen::askedPrompt() const {
+    return mandarin_ ? "Aussprache: Pinyin des Ideogramms eingeben"_cp
+                     : "Aussprache: Yale des Ideogramms eingeben"_cp;
 }
 
 // The two prompt lines; the answer is typed right after the second.

@@ -86,6 +86,9 @@ bool completePage(const SheetPage& page, StrokePanel& cursor) {
 }  // namespace
 
 void runExerciseReplay() {
+    const KeyWait keys(
+        InputWait::NextOrEscape,
+        "Übungsblätter zum Drucken: weiter mit Tippen oder einer Taste, Esc Ende"_cp);
     beginLessonExercise();
     writeLessonNumber();
 

@@ -375,6 +375,8 @@ void IllustrationPanel::drawPanelStroke(int k) {
 }
 
 void showIntroduction() {
+    const KeyWait keys(InputWait::NextOrEscape,
+                       "Einführung: weiter mit Tippen oder einer Taste, Esc zurück"_cp);
     Panels panels;
     setcolor(BLACK);
     settextstyle(SMALL_FONT, HORIZ_DIR, 6);

@@ -217,6 +217,8 @@ void showScreenPrintPage() {
 }
 
 void showTechnicalNotes() {
+    const KeyWait keys(InputWait::Next,
+                       "Technische Hinweise: weiter mit Tippen oder einer Taste"_cp);
     using PageDrawer = void (*)();
     constexpr PageDrawer kPages[] = {
         [] { showMouseCarePage(220, 210); },

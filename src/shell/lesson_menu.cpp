@@ -75,6 +75,8 @@ void drawPrompt(const MenuMetrics& m) {
 // Phase A: reads lesson numbers until one is in range (true, the lesson is set) or the learner
 // presses Esc (false).
 bool chooseLesson(const MenuMetrics& m) {
+    const KeyWait keys(InputWait::Number,
+                       "Wahl der Lektion: Zahl von 1 bis " + highestLessonText() + " eingeben");
     for (;;) {
         drawPrompt(m);
         const int fieldX = getx();
@@ -149,6 +151,8 @@ ExerciseMenu::ExerciseMenu(const MenuMetrics& m) : m_(m) {
 }
 
 void ExerciseMenu::run() {
+    const KeyWait keys(InputWait::Escape, std::string("Lektion ") + lessonNumberText +
+                                              ": Übung wählen, Esc zurück zur Wahl der Lektion"_cp);
     bool redraw = true;
     mouseShow();
     for (;;) {

@@ -9,6 +9,7 @@
 #include "data/datafiles.h"
 #include "drawing/canvas.h"
 #include "hanvelo_version.h"
+#include "input/keys.h"
 #include "input/tones.h"
 #include "music/tunes.h"
 #include "platform/cp437.h"
@@ -118,6 +119,8 @@ void onePass(CharacterCanvas (&canvases)[3], bool musicOn) {
 }  // namespace
 
 KeyCode titleScreen(bool musicOn) {
+    const KeyWait keys(InputWait::TitleKeys,
+                       "Titelbild: 1 Einführung, 2 Hinweise, Eingabetaste Lektionen, Esc Ende"_cp);
     CharacterCanvas canvases[3];
     flushKeys();
     do {

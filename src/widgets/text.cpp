@@ -77,6 +77,10 @@ int inputLine(char* buffer) {
     const int h = textheight("4");
     int i = 0;
     buffer[0] = '\0';
+    // A line is being typed: a host without a keyboard offers the keys for it.
+    const InputWait wait = keyWaitNow();
+    const bool line = wait == InputWait::Number || wait == InputWait::Text;
+    KeyWait typing(line ? wait : InputWait::Text, keyWaitPrompt());
     mouseHide();
     for (;;) {
         int c = readKeyByte();

@@ -14,6 +14,19 @@ constexpr int kMouseRight = 2;
 // Installed flag returned by mouse-driver function 0 when a driver is present.
 constexpr int kMouseDriverPresent = 0xFFFF;
 
+// What the program reads from the keyboard at the moment, so that a host without a keyboard in
+// use can offer it (on-screen keys, the system's text input). The browser page knows them by
+// their numbers.
+enum class InputWait : uint8_t {
+    Pointer,       // nothing from the keyboard: the pointer does everything, if anything
+    Escape,        // Esc leaves the screen; the pointer does the rest
+    TitleKeys,     // the title screen's keys: 1 (or F1), 2 (or F2), Enter and Esc
+    Next,          // any key goes on
+    NextOrEscape,  // any key goes on, Esc leaves
+    Number,        // a line of digits, ended by Enter (or left with Esc)
+    Text,          // a line of text, ended by Enter (or left with Esc)
+};
+
 class Host {
   public:
     virtual ~Host() = default;
@@ -48,6 +61,13 @@ class Host {
     // Display (used by initgraph/closegraph). openDisplay returns false with a reason.
     virtual bool openDisplay(std::string& reason) = 0;
     virtual void closeDisplay() = 0;
+
+    // What the program reads from the keyboard from now on, and the screen's prompt in words
+    // (code page 437), e.g. for a screen reader. A host with no use for it leaves it.
+    virtual void inputHint(InputWait wait, std::string_view prompt) {
+        static_cast<void>(wait);
+        static_cast<void>(prompt);
+    }
 
     // Console text for the start-up messages, and the wait for a key there.
     virtual void consoleWrite(std::string_view text) = 0;

@@ -21,6 +21,13 @@
 
 #include "platform/host/host.h"
 
+// An input hint the program gave (Host::inputHint), at its virtual time.
+struct InputHintEvent {
+    uint64_t timeUs;
+    InputWait wait;
+    std::string prompt;  // code page 437
+};
+
 struct ToneEvent {
     uint64_t timeUs;  // virtual time
     int hz;           // 0 = tone off
@@ -78,6 +85,11 @@ class ScriptedHost : public Host {
     void clearSpeakerLog() { speakerLog_.clear(); }
     const std::string& consoleText() const { return console_; }
     int consoleKeyWaits() const { return consoleKeyWaits_; }
+    const std::vector<InputHintEvent>& inputHints() const { return inputHints_; }
+    // The hint in force (Pointer before the first).
+    InputWait inputWait() const {
+        return inputHints_.empty() ? InputWait::Pointer : inputHints_.back().wait;
+    }
     bool pointerVisible() const { return pointerVisible_; }
     Point pointer() const { return {x_, y_}; }
     int heldButtons() const { return buttons_; }
@@ -110,6 +122,9 @@ class ScriptedHost : public Host {
     void closeDisplay() override { displayOpen_ = false; }
     void consoleWrite(std::string_view text) override { console_.append(text); }
     void consoleWaitKey() override { ++consoleKeyWaits_; }
+    void inputHint(InputWait wait, std::string_view prompt) override {
+        inputHints_.push_back({nowUs_, wait, std::string(prompt)});
+    }
 
   private:
     enum class Kind { Key, Move, Press, Release, Call, Close };
@@ -151,4 +166,5 @@ class ScriptedHost : public Host {
     std::vector<ToneEvent> speakerLog_;
     std::string console_;
     int consoleKeyWaits_ = 0;
+    std::vector<InputHintEvent> inputHints_;
 };

@@ -194,6 +194,19 @@ struct SdlHost::Impl {
         if (input.takeMoved() && pointerShown) presenter.invalidate();
     }
 
+    // Typed keys arrive as text input, which stays on where it costs nothing. Where the system
+    // shows a keyboard of its own while text input is on (a tablet), it is on only while the
+    // program reads keys that type.
+    InputWait wait = InputWait::Pointer;
+    void textInputFollowsHint() {
+        if (!videoUp || SDL_HasScreenKeyboardSupport() == SDL_FALSE) return;
+        if (wait == InputWait::Pointer || wait == InputWait::Escape) {
+            SDL_StopTextInput();
+        } else {
+            SDL_StartTextInput();
+        }
+    }
+
     bool openWindow(std::string& reason) {
         SDL_SetHint(SDL_HINT_MOUSE_RELATIVE_SCALING, "0");  // motion deltas are raw mickeys
         // Touch comes as finger events only, never also as a mouse of its own.
@@ -203,6 +216,7 @@ struct SdlHost::Impl {
         if (!input.absolute()) capture();
         SDL_StartTextInput();
         videoUp = true;
+        textInputFollowsHint();
         const std::string logPath = envString("HANVELO_PRESENT_LOG");
         if (!logPath.empty()) presentLog = std::make_unique<PresentLog>(logPath);
         present();
@@ -355,6 +369,11 @@ void SdlHost::consoleWrite(std::string_view text) {
 
 void SdlHost::consoleWaitKey() {
     impl_->console.waitKey();
+}
+
+void SdlHost::inputHint(InputWait wait, std::string_view) {
+    impl_->wait = wait;
+    impl_->textInputFollowsHint();
 }
 
 void SdlHost::setWindowIcon(const uint8_t* rgba, int size) {

@@ -55,6 +55,7 @@ class SdlHost : public PolledHost {
 
     void consoleWrite(std::string_view text) override;
     void consoleWaitKey() override;
+    void inputHint(InputWait wait, std::string_view prompt) override;
 
     // The window's icon: a size x size RGBA picture that stays valid while the host lives.
     void setWindowIcon(const uint8_t* rgba, int size);

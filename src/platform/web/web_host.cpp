@@ -8,6 +8,7 @@
 #include <ctime>
 #include <deque>
 
+#include "platform/cp437.h"
 #include "platform/graphics/graphics.h"
 #include "platform/web/web_detail.h"
 
@@ -31,6 +32,9 @@ EM_JS(void, page_tone, (int hz, double at, double programMs), {
     HanveloPage.tone(hz, at, programMs);
 });
 EM_JS(void, page_print, (), { HanveloPage.print(); });
+EM_JS(void, page_input_hint, (int wait, const char* prompt), {
+    HanveloPage.inputHint(wait, UTF8ToString(prompt));
+});
 EM_JS(double, page_seconds_since_midnight, (), {
     const d = new Date();
     return d.getHours() * 3600 + d.getMinutes() * 60 + d.getSeconds() + d.getMilliseconds() / 1000;
@@ -332,6 +336,11 @@ void WebHost::closeDisplay() {
 
 void WebHost::consoleWrite(std::string_view text) {
     impl_->console.append(text);
+}
+
+void WebHost::inputHint(InputWait wait, std::string_view prompt) {
+    // The page offers the keys for it on touch screens and names the prompt to screen readers.
+    page_input_hint(static_cast<int>(wait), cp437::toUtf8(prompt).c_str());
 }
 
 void WebHost::consoleWaitKey() {

@@ -43,6 +43,7 @@ class WebHost : public PolledHost {
 
     void consoleWrite(std::string_view text) override;
     void consoleWaitKey() override;
+    void inputHint(InputWait wait, std::string_view prompt) override;
 
     // The text written to the console since the start (code page 437), for the page that
     // follows the program's end.
