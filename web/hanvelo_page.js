@@ -1,34 +1,156 @@
-// The page side of the browser host: loads the module and its data (checked against the hashes
-// in index.html), lays the 640 x 480 screen out in whole-factor scales, gathers Pointer Events
-// for the program, draws the arrow pointer over the picture, plays the speaker on Web Audio,
-// saves screen prints, and shows the page that follows the program's end. The host in the
-// module (src/platform/web/web_host.cpp) calls the functions of HanveloPage.
+// The page side of the browser host: loads the module and its data (each checked against the
+// SHA-256 of its content that index.html names), lays the 640 x 480 screen out on the device,
+// offers the keys the program waits for as buttons when no keyboard is in use, gathers Pointer
+// Events for the program, draws the arrow pointer over the picture, plays the speaker on Web
+// Audio, saves screen prints, keeps the page for offline use (sw.js), and shows the page that
+// follows the program's end. The host in the module (src/platform/web/web_host.cpp) calls the
+// functions of HanveloPage.
 'use strict';
 
 const HanveloPage = (() => {
     const W = 640, H = 480;
     const screen = document.getElementById('screen');
-    const screenContext = screen.getContext('2d', { alpha: false });
+    const screenContext = screen.getContext('2d', { alpha: false, desynchronized: true });
     const pointerCanvas = document.getElementById('pointer');
+    const stage = document.getElementById('stage');
+    const keysPanel = document.getElementById('keys');
+    const toggle = document.getElementById('toggle');
     const status = document.getElementById('status');
+    const announce = document.getElementById('announce');
 
-    // --- Layout: the largest whole factor of device pixels that fits; below that, the whole
-    // page with smooth scaling.
+    // --- What the program waits for, and the keys offered for it. The program says it (the
+    // host's input hint, numbered as in the Host interface): nothing but the pointer, Esc, the
+    // title's keys, any key, any key or Esc, a line of digits or a line of text. The keys are shown while no keyboard is in use: on a device
+    // whose main pointer is coarse until a real key is pressed, or as the toggle button says.
+    const Wait = { Pointer: 0, Escape: 1, Title: 2, Next: 3, NextOrEscape: 4, Number: 5, Text: 6 };
+    let wait = Wait.Pointer;
+    let prompt = '';
+    let keyboardSeen = false;
+    let keysWanted = null;  // null: as the device suggests; true or false: the toggle's choice
+    const coarse = () => window.matchMedia('(pointer: coarse)').matches;
+    const keysShown = () => (keysWanted ?? (coarse() && !keyboardSeen)) && wait !== Wait.Pointer;
+
+    // A key as the program gets it from the keyboard: a keydown event of that key value.
+    function sendKey(key) {
+        startSound();
+        document.dispatchEvent(new KeyboardEvent('keydown', { key, bubbles: true, cancelable: true }));
+    }
+    const ESC = ['Escape', 'Esc'];
+    const ENTER = ['Enter', '↵'];
+    const BACK = ['Backspace', '⌫'];
+    function keySets() {
+        switch (wait) {
+            case Wait.Escape:
+                return [[[...ESC, 'Zurück']]];
+            case Wait.Title:
+                return [[['1', '1', 'Einführung'], ['2', '2', 'Hinweise']],
+                        [[...ENTER, 'Lektionen'], [...ESC, 'Ende']]];
+            case Wait.Next:
+                return [[[...ENTER, 'Weiter']]];
+            case Wait.NextOrEscape:
+                return [[[...ENTER, 'Weiter'], [...ESC, 'Zurück']]];
+            case Wait.Number:
+                return [['7', '8', '9'], ['4', '5', '6'], ['1', '2', '3'], [BACK, '0', ENTER],
+                        [[...ESC, 'Zurück']]];
+            case Wait.Text:
+                return [['1', '2', '3', '4', '5', '6', '0'], ['q', 'w', 'e', 'r', 't', 'z', 'u', 'i', 'o', 'p', 'ü'],
+                        ['a', 's', 'd', 'f', 'g', 'h', 'j', 'k', 'l'], ['y', 'x', 'c', 'v', 'b', 'n', 'm', BACK],
+                        [[...ESC, 'Zurück'], ENTER]];
+            default:
+                return [];
+        }
+    }
+    const KEY_NAMES = { Escape: 'Esc', Enter: 'Eingabetaste', Backspace: 'Rücktaste' };
+    function buildKeys() {
+        keysPanel.replaceChildren();
+        for (const row of keySets()) {
+            const line = document.createElement('div');
+            line.className = 'row';
+            for (const entry of row) {
+                const [key, face, meaning] = Array.isArray(entry) ? entry : [entry, entry];
+                const button = document.createElement('button');
+                button.type = 'button';
+                button.dataset.key = key;
+                button.textContent = face;
+                if (meaning) {
+                    const small = document.createElement('small');
+                    small.textContent = meaning;
+                    button.append(small);
+                }
+                button.setAttribute('aria-label', [KEY_NAMES[key] ?? key, meaning].filter(Boolean).join(': '));
+                line.append(button);
+            }
+            keysPanel.append(line);
+        }
+        // The screen print (PrintScreen), wherever keys are offered.
+        const last = keysPanel.lastElementChild;
+        if (last) {
+            const button = document.createElement('button');
+            button.type = 'button';
+            button.dataset.key = 'PrintScreen';
+            button.textContent = 'PNG';
+            button.title = button.ariaLabel = 'Bildschirm als PNG speichern';
+            last.append(button);
+        }
+    }
+    keysPanel.addEventListener('click', (e) => {
+        const button = e.target.closest('button');
+        if (button) sendKey(button.dataset.key);
+    });
+    // Taps on the keys never leave the focus on them, so that the keyboard (if any) and the
+    // screen go on as before.
+    keysPanel.addEventListener('pointerdown', (e) => e.preventDefault());
+    toggle.addEventListener('click', () => {
+        keysWanted = !keysShown();
+        showKeys();
+    });
+    function showKeys() {
+        const shown = keysShown();
+        keysPanel.classList.toggle('shown', shown);
+        toggle.setAttribute('aria-pressed', shown ? 'true' : 'false');
+        fit();
+    }
+
+    // --- Layout: the screen as large as the room left by the keys allows; by the largest whole
+    // factor of device pixels, or, below a whole factor, fitted and smoothed.
     let scale = 1;  // CSS pixels per screen pixel
     let pointerState = { shown: false, x: 0, y: 0 };
+    let touchLifted = false;
+    const GAP = 8;
     function fit() {
         const dpr = window.devicePixelRatio || 1;
-        const coarse = window.matchMedia('(any-pointer: coarse)').matches;
-        const width = Math.max(window.innerWidth - (coarse ? 112 : 0), 1);
-        const height = Math.max(window.innerHeight, 1);
+        const roomW = Math.max(window.innerWidth, 1), roomH = Math.max(window.innerHeight, 1);
+        const portrait = roomH * 4 > roomW * 3;
+        stage.classList.toggle('portrait', portrait);
+        let width = roomW, height = roomH;
+        if (keysPanel.classList.contains('shown')) {
+            // The keys take a band below the screen or a column beside it: at least what they
+            // need, more where the screen leaves room.
+            const rows = keysPanel.children.length;
+            const many = wait === Wait.Text || wait === Wait.Number;
+            let band, across;
+            if (portrait) {
+                band = Math.max(rows * 50, roomH - (roomW * 3) / 4 - GAP);
+                height = Math.max(roomH - band - GAP, 1);
+                across = Math.min(roomW - 8, many ? 560 : 420);
+            } else {
+                band = roomH - 8;
+                const column = Math.max(many ? 320 : 180, roomW - (roomH * 4) / 3 - GAP);
+                width = Math.max(roomW - column - GAP, 1);
+                across = Math.min(column, many ? 480 : 360);
+            }
+            const keyHeight = Math.max(34, Math.min(64, (band - 8 - 6 * (rows - 1)) / Math.max(rows, 1)));
+            keysPanel.style.width = `${across}px`;
+            keysPanel.style.setProperty('--key-height', `${keyHeight}px`);
+        }
         const factor = Math.floor(Math.min((width * dpr) / W, (height * dpr) / H));
         let cssWidth;
         if (factor >= 1) {
             cssWidth = (W * factor) / dpr;
-            screen.classList.remove('smooth');
+            screen.classList.add('whole');
         } else {
             cssWidth = Math.min(width, (height * W) / H);
-            screen.classList.add('smooth');
+            screen.classList.remove('whole');
         }
         scale = cssWidth / W;
         screen.style.width = `${cssWidth}px`;
@@ -48,6 +170,7 @@ const HanveloPage = (() => {
         fit();
     }
     window.addEventListener('resize', fit);
+    window.matchMedia('(pointer: coarse)').addEventListener('change', showKeys);
     watchResolution();
     fit();
 
@@ -67,9 +190,12 @@ const HanveloPage = (() => {
             });
         });
     }
+    // The program's arrow stands for the system's pointer over the screen; after a finger has
+    // lifted there is no pointer to stand for, until the next touch, pen or mouse move.
     function placePointer() {
         const { shown, x, y } = pointerState;
-        pointerCanvas.style.visibility = shown ? 'visible' : 'hidden';
+        screen.classList.toggle('arrow', shown);
+        pointerCanvas.style.visibility = shown && !touchLifted ? 'visible' : 'hidden';
         pointerCanvas.style.transform = `translate(${x * scale}px, ${y * scale}px)`;
     }
 
@@ -93,16 +219,24 @@ const HanveloPage = (() => {
     const events = [];
     const KINDS = { mouse: 0, pen: 1, touch: 2 };
     let lastInputTime = 0;  // performance.now() of the latest input event, for the latency figure
+    let learnerActed = false;
     function push(type, e) {
         const rect = screen.getBoundingClientRect();
         const x = ((e.clientX - rect.left) * W) / rect.width;
         const y = ((e.clientY - rect.top) * H) / rect.height;
         events.push(type, e.pointerId, KINDS[e.pointerType] ?? 0, e.button, x, y);
         lastInputTime = e.timeStamp;
+        const lifted = e.pointerType === 'touch' && type >= 2;
+        if (lifted !== touchLifted) {
+            touchLifted = lifted;
+            placePointer();
+        }
         wake();
     }
     screen.addEventListener('pointerdown', (e) => {
         e.preventDefault();
+        learnerActed = true;
+        document.body.classList.remove('keyboard-focus');
         screen.focus({ preventScroll: true });
         screen.setPointerCapture(e.pointerId);  // the stroke goes on when it leaves the canvas
         push(0, e);
@@ -120,17 +254,21 @@ const HanveloPage = (() => {
     });
     screen.addEventListener('pointercancel', (e) => push(3, e));
     screen.addEventListener('contextmenu', (e) => e.preventDefault());
-    // No scrolling, zooming, text selection or long-press menu by touch on the screen (the page
-    // around it takes no gestures either: touch-action in index.html); the page's own buttons
-    // still take taps.
+    // No scrolling, zooming, text selection or long-press menu by touch on the screen; the page
+    // around it may still be zoomed.
     for (const type of ['touchstart', 'touchmove'])
         screen.addEventListener(type, (e) => e.preventDefault(), { passive: false });
-    document.addEventListener('gesturestart', (e) => e.preventDefault());
     window.addEventListener('blur', () => {
         events.push(4, 0, 0, 0, 0, 0);
         wake();
     });
     window.addEventListener('keydown', (e) => {
+        if (e.isTrusted && e.key === 'Tab') document.body.classList.add('keyboard-focus');
+        if (e.isTrusted && !keyboardSeen) {
+            keyboardSeen = true;  // a keyboard is in use: its keys need no buttons
+            showKeys();
+        }
+        learnerActed = true;
         lastInputTime = e.timeStamp;
         startSound();
         wake();
@@ -157,32 +295,98 @@ const HanveloPage = (() => {
         }
     }
 
-    // --- Loading: module and data package are fetched with their hashes and unpacked here.
-    const hashes = JSON.parse(document.getElementById('hanvelo-files').textContent);
-    async function fetchUnpacked(name) {
-        const response = await fetch(name, { integrity: hashes[name] });
-        if (!response.ok) throw new Error(`${name}: ${response.status}`);
-        const unpacked = response.body.pipeThrough(new DecompressionStream('gzip'));
-        return new Uint8Array(await new Response(unpacked).arrayBuffer());
+    // --- Loading. Each file's bytes are read as they arrive (for the progress bar), unpacked
+    // unless the server already did (Content-Encoding: gzip), and held to the SHA-256 of its
+    // content. Two failures are told apart: a file that cannot be had (no connection, not on
+    // the server) and a file that is not what this page was made with (changed or damaged).
+    const modules = window.hanveloModules;
+    const progress = status.querySelector('progress');
+    const arrived = {};
+    function showProgress() {
+        let got = 0, total = 0;
+        for (const [key, file] of Object.entries(modules)) {
+            const a = arrived[key] ?? { bytes: 0, total: file.size };
+            got += Math.min(a.bytes, a.total);
+            total += a.total;
+        }
+        progress.value = total ? got / total : 0;
+    }
+    class Unreachable extends Error {}
+    class Damaged extends Error {}
+    async function fetchChecked(key) {
+        const file = modules[key];
+        let response;
+        try {
+            response = await window.hanveloFetches[key];
+        } catch (error) {
+            throw new Unreachable(file.file);
+        }
+        if (!response.ok) throw new Unreachable(file.file);
+        const chunks = [];
+        let length = 0;
+        try {
+            const reader = response.body.getReader();
+            for (;;) {
+                const { done, value } = await reader.read();
+                if (done) break;
+                if (!length) {
+                    const packed = value[0] === 0x1f && value[1] === 0x8b;
+                    arrived[key] = { bytes: 0, total: packed ? file.size : file.unpacked };
+                }
+                chunks.push(value);
+                length += value.length;
+                arrived[key].bytes = length;
+                showProgress();
+            }
+        } catch (error) {
+            throw new Unreachable(file.file);  // the connection broke off
+        }
+        let bytes = new Uint8Array(length);
+        let at = 0;
+        for (const c of chunks) {
+            bytes.set(c, at);
+            at += c.length;
+        }
+        if (bytes[0] === 0x1f && bytes[1] === 0x8b) {
+            try {
+                const unpacked = new Blob([bytes]).stream().pipeThrough(new DecompressionStream('gzip'));
+                bytes = new Uint8Array(await new Response(unpacked).arrayBuffer());
+            } catch (error) {
+                throw new Damaged(file.file);
+            }
+        }
+        if (bytes.length !== file.unpacked || (await digest(bytes)) !== file.sha256) throw new Damaged(file.file);
+        return bytes;
     }
     function fail(text) {
         status.style.display = 'flex';
-        status.textContent = text;
+        status.querySelector('.text').textContent = text;
+        progress.hidden = true;
+    }
+    function failLoading(error) {
+        if (error instanceof Unreachable) {
+            fail(`HANVELO konnte nicht geladen werden: Die Datei ${error.message} ist nicht erreichbar ` +
+                 '(keine Verbindung zum Server, oder sie fehlt dort). Bitte später noch einmal versuchen.');
+        } else if (error instanceof Damaged) {
+            fail(`HANVELO kann nicht starten: Die Datei ${error.message} wurde verändert oder ist ` +
+                 'beschädigt. Bitte die Seite neu laden; hilft das nicht, ist die Seite auf dem Server beschädigt.');
+        } else {
+            fail(`HANVELO konnte nicht gestartet werden: ${error}`);
+        }
+        console.error(error);
     }
     const loadStart = performance.now();
     async function load() {
-        let wasm, compiled, data;
+        let wasm, compiled, data, glue;
         try {
             // The module compiles while the data package still arrives.
-            const module = fetchUnpacked('hanvelo.wasm.gz').then((bytes) => {
+            const module = fetchChecked('wasm').then((bytes) => {
                 wasm = bytes;
                 return WebAssembly.compile(bytes);
             });
-            [compiled, data] = await Promise.all([module, fetchUnpacked('hanvelo.data.gz')]);
+            [compiled, data, glue] = await Promise.all([module, fetchChecked('data'), fetchChecked('js')]);
         } catch (error) {
-            fail('HANVELO konnte nicht geladen werden: Die Dateien der Seite fehlen, sind beschädigt ' +
-                 'oder wurden verändert.');
-            console.error(error);
+            failLoading(error);
             return;
         }
         window.Module = {
@@ -197,21 +401,103 @@ const HanveloPage = (() => {
             onAbort: (what) => fail(`HANVELO wurde mit einem Fehler beendet: ${what}`),
         };
         const script = document.createElement('script');
-        script.src = 'hanvelo.js';
-        script.integrity = hashes['hanvelo.js'];
-        script.onerror = () => fail('HANVELO konnte nicht geladen werden: hanvelo.js fehlt oder wurde verändert.');
+        script.src = URL.createObjectURL(new Blob([glue], { type: 'text/javascript' }));
+        script.onerror = () => fail('HANVELO konnte nicht gestartet werden.');
         document.body.appendChild(script);
+    }
+
+    // SHA-256 of a byte array, as hex: the browser's own where the page has it (https and
+    // localhost pages), else the one written out below (FIPS 180-4).
+    async function digest(bytes) {
+        if (!window.crypto?.subtle) return sha256(bytes);
+        const sum = new Uint8Array(await crypto.subtle.digest('SHA-256', bytes));
+        return [...sum].map((v) => v.toString(16).padStart(2, '0')).join('');
+    }
+    const K256 = new Uint32Array([
+        0x428a2f98, 0x71374491, 0xb5c0fbcf, 0xe9b5dba5, 0x3956c25b, 0x59f111f1, 0x923f82a4, 0xab1c5ed5,
+        0xd807aa98, 0x12835b01, 0x243185be, 0x550c7dc3, 0x72be5d74, 0x80deb1fe, 0x9bdc06a7, 0xc19bf174,
+        0xe49b69c1, 0xefbe4786, 0x0fc19dc6, 0x240ca1cc, 0x2de92c6f, 0x4a7484aa, 0x5cb0a9dc, 0x76f988da,
+        0x983e5152, 0xa831c66d, 0xb00327c8, 0xbf597fc7, 0xc6e00bf3, 0xd5a79147, 0x06ca6351, 0x14292967,
+        0x27b70a85, 0x2e1b2138, 0x4d2c6dfc, 0x53380d13, 0x650a7354, 0x766a0abb, 0x81c2c92e, 0x92722c85,
+        0xa2bfe8a1, 0xa81a664b, 0xc24b8b70, 0xc76c51a3, 0xd192e819, 0xd6990624, 0xf40e3585, 0x106aa070,
+        0x19a4c116, 0x1e376c08, 0x2748774c, 0x34b0bcb5, 0x391c0cb3, 0x4ed8aa4a, 0x5b9cca4f, 0x682e6ff3,
+        0x748f82ee, 0x78a5636f, 0x84c87814, 0x8cc70208, 0x90befffa, 0xa4506ceb, 0xbef9a3f7, 0xc67178f2,
+    ]);
+    function sha256(bytes) {
+        const n = bytes.length;
+        const blocks = Math.ceil((n + 9) / 64);
+        // The last two blocks (or the only one) come from a copy that holds the padding.
+        const tail = new Uint8Array(128);
+        const fromTail = Math.max(0, blocks * 64 - 128);
+        tail.set(bytes.subarray(fromTail, n));
+        tail[n - fromTail] = 0x80;
+        const bits = n * 8;
+        const tailView = new DataView(tail.buffer);
+        const end = blocks * 64 - fromTail;
+        tailView.setUint32(end - 8, Math.floor(bits / 0x100000000));
+        tailView.setUint32(end - 4, bits >>> 0);
+        const h = new Uint32Array([0x6a09e667, 0xbb67ae85, 0x3c6ef372, 0xa54ff53a,
+                                   0x510e527f, 0x9b05688c, 0x1f83d9ab, 0x5be0cd19]);
+        const w = new Uint32Array(64);
+        for (let b = 0; b < blocks; ++b) {
+            const at = b * 64;
+            const source = at >= fromTail ? tail : bytes;
+            const o = at >= fromTail ? at - fromTail : at;
+            for (let i = 0; i < 16; ++i) {
+                const j = o + i * 4;
+                w[i] = (source[j] << 24) | (source[j + 1] << 16) | (source[j + 2] << 8) | source[j + 3];
+            }
+            for (let i = 16; i < 64; ++i) {
+                const a = w[i - 15], c = w[i - 2];
+                const s0 = ((a >>> 7) | (a << 25)) ^ ((a >>> 18) | (a << 14)) ^ (a >>> 3);
+                const s1 = ((c >>> 17) | (c << 15)) ^ ((c >>> 19) | (c << 13)) ^ (c >>> 10);
+                w[i] = w[i - 16] + s0 + w[i - 7] + s1;
+            }
+            let [A, B, C, D, E, F, G, HH] = h;
+            for (let i = 0; i < 64; ++i) {
+                const S1 = ((E >>> 6) | (E << 26)) ^ ((E >>> 11) | (E << 21)) ^ ((E >>> 25) | (E << 7));
+                const t1 = (HH + S1 + ((E & F) ^ (~E & G)) + K256[i] + w[i]) | 0;
+                const S0 = ((A >>> 2) | (A << 30)) ^ ((A >>> 13) | (A << 19)) ^ ((A >>> 22) | (A << 10));
+                const t2 = (S0 + ((A & B) ^ (A & C) ^ (B & C))) | 0;
+                HH = G;
+                G = F;
+                F = E;
+                E = (D + t1) | 0;
+                D = C;
+                C = B;
+                B = A;
+                A = (t1 + t2) | 0;
+            }
+            h[0] += A; h[1] += B; h[2] += C; h[3] += D; h[4] += E; h[5] += F; h[6] += G; h[7] += HH;
+        }
+        return [...h].map((v) => v.toString(16).padStart(8, '0')).join('');
+    }
+
+    // --- Offline: the service worker keeps this deployment's files. When a new deployment
+    // takes over while this page still shows an older one from the worker's cache, and the
+    // learner has not begun, the page starts again as the new one.
+    function keepOffline() {
+        if (!('serviceWorker' in navigator) || !window.isSecureContext) return;
+        const fromCache = navigator.serviceWorker.controller !== null;
+        navigator.serviceWorker.addEventListener('controllerchange', () => {
+            if (fromCache && !learnerActed) location.reload();
+        });
+        navigator.serviceWorker.register('sw.js').catch((error) => console.warn('no offline use:', error));
     }
 
     // --- Screen print: the current screen (without the pointer) as a PNG at 4x, downloaded.
     let printNumber = 0;
     function print() {
+        const picture = document.createElement('canvas');
+        picture.width = W;
+        picture.height = H;
+        picture.getContext('2d').putImageData(page.picture, 0, 0);
         const big = document.createElement('canvas');
         big.width = W * 4;
         big.height = H * 4;
         const c = big.getContext('2d');
         c.imageSmoothingEnabled = false;
-        c.drawImage(screen, 0, 0, big.width, big.height);
+        c.drawImage(picture, 0, 0, big.width, big.height);
         const name = `hanvelo-${String(++printNumber).padStart(4, '0')}.png`;
         big.toBlob((blob) => {
             if (!blob) return;
@@ -224,7 +510,6 @@ const HanveloPage = (() => {
             setTimeout(() => URL.revokeObjectURL(link.href), 10000);
         }, 'image/png');
     }
-    document.getElementById('print').addEventListener('click', print);
     document.getElementById('restart').addEventListener('click', () => location.reload());
 
     const page = {
@@ -235,19 +520,39 @@ const HanveloPage = (() => {
         frames: [],
         shown: [],  // the display frames after presents: [time, version]
         speakerLog: [],
+        waits: [],  // the input hints: [wait, prompt]
         lastInputTime: () => lastInputTime,
+        sha256,
+        digest,
 
         open() {
             status.style.display = 'none';
             screen.focus({ preventScroll: true });
         },
+        // The picture as the program drew it (RGBA, 640 x 480), whatever the screen's scale.
+        picture: new ImageData(W, H),
         present(rgba, first, end) {
             const pixels = new Uint8ClampedArray(rgba.buffer, rgba.byteOffset, rgba.length);
+            page.picture.data.set(pixels, first * W * 4);
             screenContext.putImageData(new ImageData(pixels, W, end - first), 0, first);
         },
         pointer(shown, x, y) {
             pointerState = { shown: shown !== 0, x, y };
             placePointer();
+        },
+        // What the program waits for now, and the screen's prompt for a screen reader.
+        inputHint(kind, text) {
+            page.waits.push([kind, text]);
+            if (page.waits.length > 200) page.waits.splice(0, 100);
+            if (kind !== wait) {
+                wait = kind;
+                buildKeys();
+                showKeys();
+            }
+            if (text !== prompt) {
+                prompt = text;
+                announce.textContent = text;
+            }
         },
         // False from a present until the display's next frame, which wakes the module.
         frameFree: () => (frameFree ? 1 : 0),
@@ -260,7 +565,10 @@ const HanveloPage = (() => {
                 if (page.shown.length > 600) page.shown.splice(0, 300);
                 wake();
             });
-            if (page.firstFrame === null) page.firstFrame = now;
+            if (page.firstFrame === null) {
+                page.firstFrame = now;
+                keepOffline();
+            }
             page.frames.push([now, version]);
             if (page.frames.length > 600) page.frames.splice(0, 300);
         },
@@ -296,12 +604,14 @@ const HanveloPage = (() => {
         },
         print,
         ended(code, message) {
-            document.getElementById('stage').style.display = 'none';
+            stage.style.display = 'none';
+            toggle.style.display = 'none';
             // The start-up messages end with a request for a key; the page has its button.
             document.getElementById('message').textContent =
                 message.replace(/\n?Press any key to halt:\s*$/, '').trim();
             document.getElementById('ended').style.display = 'flex';
             document.getElementById('restart').focus();
+            announce.textContent = 'HANVELO wurde beendet';
             if (audio) audio.close();
             page.exitCode = code;
         },

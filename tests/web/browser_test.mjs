@@ -9,12 +9,16 @@
 //   node browser_test.mjs SITE_DIR DATA_DIR SHOTS_DIR
 // Chromium: HANVELO_CHROMIUM, else chromium or chromium-browser on the PATH (tests/web/browser.mjs).
 import { createHash } from 'node:crypto';
-import { cpSync, mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { cpSync, mkdirSync, mkdtempSync, readdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { gunzipSync, gzipSync } from 'node:zlib';
 import { launchBrowser } from './browser.mjs';
+import { deploymentTests } from './deployment.mjs';
+import { check, countColour as countOf, firstCharacter, pixel as pixelOf, stepper, toneLengths,
+         tones as tonesOf, toPage as toPageOf, waitFor as waitOn } from './harness.mjs';
 import { serveSite } from './serve.mjs';
+import { touchWalks } from './touch_walk.mjs';
 
 const [siteDir, dataDir, shotsDir] = process.argv.slice(2);
 if (!shotsDir) {
@@ -23,51 +27,9 @@ if (!shotsDir) {
 }
 mkdirSync(shotsDir, { recursive: true });
 
-// --- The first character's strokes, from the data set (record 0, traditional form).
-const dat = readFileSync(join(dataDir, 'TESSAVIR.DAT'));
-const chr = readFileSync(join(dataDir, 'TESSAVIR.CHR'));
-const strokeOffset = dat.readUInt32LE(131);
-const strokeCount = dat[139];
-const CANVAS_X = 205, CANVAS_Y = 70;  // the exercise canvas: two pixels a cell, 6 cells margin
-function strokePoints(k) {
-    const base = strokeOffset + 592 * k;
-    const corners = [];
-    for (let i = 0; i < 40 && chr[base + 512 + i] < 128; ++i)
-        corners.push([CANVAS_X + 2 * (chr[base + 512 + i] + 6), CANVAS_Y + 2 * (chr[base + 552 + i] + 6)]);
-    const points = [corners[0]];
-    for (let i = 1; i < corners.length; ++i) {
-        const [px, py] = corners[i - 1], [x, y] = corners[i];
-        const steps = Math.max(1, Math.floor(Math.max(Math.abs(x - px), Math.abs(y - py)) / 2));
-        for (let s = 1; s <= steps; ++s)
-            points.push([px + Math.round(((x - px) * s) / steps), py + Math.round(((y - py) * s) / steps)]);
-    }
-    return points;
-}
-function strokeCells(k) {
-    let n = 0;
-    for (const byte of chr.subarray(strokeOffset + 592 * k, strokeOffset + 592 * k + 512))
-        for (let v = byte; v; v >>= 1) n += v & 1;
-    return n;
-}
-
-// --- A small harness: steps in order, the first failure ends the run.
 const started = Date.now();
-let failed = false;
-async function step(name, body) {
-    if (failed) return;
-    const t = Date.now();
-    try {
-        await body();
-        console.log(`ok   ${name} (${Date.now() - t} ms)`);
-    } catch (error) {
-        failed = true;
-        console.log(`FAIL ${name}: ${error.message}`);
-        await page.screenshot({ path: join(shotsDir, 'failure.png') }).catch(() => {});
-    }
-}
-function check(condition, message) {
-    if (!condition) throw new Error(message);
-}
+const first = firstCharacter(dataDir);
+const { strokeCount, strokePoints, strokeCells } = first;
 
 const server = await serveSite(siteDir);
 const browser = await launchBrowser({ acceptDownloads: true, viewport: { width: 800, height: 600 }, hasTouch: true });
@@ -75,36 +37,13 @@ const { context, page } = browser;
 const problems = [];
 page.on('pageerror', (e) => problems.push(e.message));
 const cdp = await context.newCDPSession(page);
-
-// Screen pixels as the program drew them (the canvas holds the frame buffer, the pointer lies
-// over it in its own layer).
-const pixel = (x, y) => page.evaluate(([x, y]) => {
-    const d = document.getElementById('screen').getContext('2d').getImageData(x, y, 1, 1).data;
-    return '#' + [d[0], d[1], d[2]].map((v) => v.toString(16).padStart(2, '0')).join('').toUpperCase();
-}, [x, y]);
-const countColour = (x1, y1, x2, y2, hex) => page.evaluate(([x1, y1, x2, y2, hex]) => {
-    const d = document.getElementById('screen').getContext('2d').getImageData(x1, y1, x2 - x1 + 1, y2 - y1 + 1).data;
-    const [r, g, b] = [1, 3, 5].map((i) => parseInt(hex.slice(i, i + 2), 16));
-    let n = 0;
-    for (let i = 0; i < d.length; i += 4) if (d[i] === r && d[i + 1] === g && d[i + 2] === b) ++n;
-    return n;
-}, [x1, y1, x2, y2, hex]);
-async function waitFor(what, predicate, timeoutMs = 5000) {
-    const end = Date.now() + timeoutMs;
-    for (;;) {
-        if (await predicate()) return;
-        if (Date.now() > end) throw new Error(`timed out waiting for ${what}`);
-        await page.waitForTimeout(50);
-    }
-}
-// Page coordinates of screen pixel (x, y): its middle.
-async function toPage(x, y) {
-    const r = await page.evaluate(() => {
-        const b = document.getElementById('screen').getBoundingClientRect();
-        return { left: b.left, top: b.top, scale: b.width / 640 };
-    });
-    return [r.left + (x + 0.5) * r.scale, r.top + (y + 0.5) * r.scale];
-}
+const run = stepper(shotsDir, () => page);
+const step = run.step;
+const pixel = (x, y) => pixelOf(page, x, y);
+const countColour = (...a) => countOf(page, ...a);
+const waitFor = (what, predicate, timeoutMs) => waitOn(page, what, predicate, timeoutMs);
+const toPage = (x, y) => toPageOf(page, x, y);
+const tones = () => tonesOf(page);
 // A stroke through the browser's own input pipeline: the pen as a mouse-like pointer of type
 // "pen", touch as touch points. Contact and release are held a moment, as a hand does (the
 // program looks at the buttons between its polls).
@@ -133,20 +72,16 @@ async function drawStroke(points, kind) {
 }
 // The first menu button below "Ende": the top left of the first grey box from row 40 down.
 const firstMenuButton = () => page.evaluate(() => {
-    const d = document.getElementById('screen').getContext('2d').getImageData(0, 40, 60, 200).data;
-    for (let i = 0; i < d.length; i += 4)
-        if (d[i] === 170 && d[i + 1] === 170 && d[i + 2] === 170) return [(i / 4) % 60, 40 + Math.floor(i / 240)];
+    const d = HanveloPage.picture.data;
+    for (let y = 40; y < 240; ++y) {
+        for (let x = 0; x < 60; ++x) {
+            const i = (y * 640 + x) * 4;
+            if (d[i] === 170 && d[i + 1] === 170 && d[i + 2] === 170) return [x, y];
+        }
+    }
     return [-1, -1];
 });
 const inkOnCanvas = () => countColour(206, 71, 354, 219, '#000000');
-const tones = () => page.evaluate(() => HanveloPage.speakerLog.slice());
-// The lengths (ms, on the audio clock) of the tones in a log from index `from`, as [hz, ms].
-function toneLengths(log, from) {
-    const out = [];
-    for (let i = from; i + 1 < log.length; ++i)
-        if (log[i][1] > 0) out.push([log[i][1], (log[i + 1][0] - log[i][0]) * 1000]);
-    return out;
-}
 
 try {
     await step('the page loads and shows the title screen', async () => {
@@ -164,13 +99,15 @@ try {
     });
 
     await step('the screen is scaled by whole factors of device pixels, or fitted when smaller', async () => {
-        // The page keeps a margin for the print button on touch devices (this one has touch).
+        // Without the page's keys (this browser has touch: they are there until a key is
+        // pressed or the toggle hides them).
+        if (await page.isVisible('#keys')) await page.click('#toggle');
         const cases = [
             { width: 800, height: 600, dpr: 1, css: 640, smooth: false },
             { width: 1400, height: 1000, dpr: 1, css: 1280, smooth: false },
             { width: 800, height: 600, dpr: 2, css: 640, smooth: false },
             { width: 800, height: 600, dpr: 1.5, css: 640 / 1.5, smooth: false },
-            { width: 500, height: 400, dpr: 1, css: 388, smooth: true },
+            { width: 500, height: 400, dpr: 1, css: 500, smooth: true },
         ];
         for (const c of cases) {
             await cdp.send('Emulation.setDeviceMetricsOverride',
@@ -180,7 +117,7 @@ try {
             await page.evaluate(() => window.dispatchEvent(new Event('resize')));
             const got = await page.evaluate(() => {
                 const s = document.getElementById('screen');
-                return { css: s.getBoundingClientRect().width, smooth: s.classList.contains('smooth'),
+                return { css: s.getBoundingClientRect().width, smooth: !s.classList.contains('whole'),
                          rendering: getComputedStyle(s).imageRendering };
             });
             const label = `${c.width} x ${c.height} at ${c.dpr}`;
@@ -236,7 +173,9 @@ try {
         const from = (await tones()).length;
         await drawStroke(strokePoints(0).reverse(), 'pen');
         await waitFor('the warning tone', async () => toneLengths(await tones(), from).length > 0);
-        await page.waitForTimeout(400);
+        // The reason stands in a yellow notice for a moment; then the canvas is as before.
+        await waitFor('the notice', async () => (await countColour(206, 71, 354, 219, '#FFFF55')) > 100);
+        await waitFor('the notice gone', async () => (await countColour(206, 71, 354, 219, '#FFFF55')) === 0, 3000);
         check((await inkOnCanvas()) === 0, 'the canvas has ink after a wrong stroke');
         const [[hz, ms]] = toneLengths(await tones(), from);
         check(hz === 512 && Math.abs(ms - 250) <= 1, `warning tone ${hz} Hz for ${ms.toFixed(2)} ms`);
@@ -247,16 +186,21 @@ try {
         await waitFor('the stroke painted', async () => (await inkOnCanvas()) >= 4 * strokeCells(0));
     });
 
-    await step('Ctrl+P and the print button download the screen as a 4x PNG', async () => {
+    await step('Ctrl+P and the print key download the screen as a 4x PNG', async () => {
         const [download] = await Promise.all([page.waitForEvent('download'), page.keyboard.press('Control+p')]);
         check(download.suggestedFilename() === 'hanvelo-0001.png', download.suggestedFilename());
         const png = readFileSync(await download.path());
         check(png.subarray(1, 4).toString() === 'PNG', 'not a PNG');
         const [w, h] = [png.readUInt32BE(16), png.readUInt32BE(20)];
         check(w === 2560 && h === 1920, `print is ${w} x ${h}`);
-        // On touch devices the page has a print button beside the screen; the next number.
-        check(await page.isVisible('#print'), 'no print button on a touch device');
-        const [again] = await Promise.all([page.waitForEvent('download'), page.tap('#print')]);
+        // With a keyboard in use the page offers no keys; its toggle brings them, the print
+        // among them: the next number.
+        check(!(await page.isVisible('#keys')), 'keys offered beside a keyboard in use');
+        await page.tap('#toggle');
+        const key = '#keys button[data-key="PrintScreen"]';
+        check(await page.isVisible(key), 'no print key');
+        const [again] = await Promise.all([page.waitForEvent('download'), page.tap(key)]);
+        await page.tap('#toggle');
         check(again.suggestedFilename() === 'hanvelo-0002.png', again.suggestedFilename());
     });
 
@@ -299,28 +243,38 @@ try {
             rmSync(dir, { recursive: true, force: true });
         }
     }
-    const sri = (bytes) => 'sha384-' + createHash('sha384').update(bytes).digest('base64');
+    const sha256 = (bytes) => createHash('sha256').update(bytes).digest('hex');
 
-    await step('a data package that does not match its hash in the page is not run', async () => {
+    const named = (dir, pattern) => readdirSync(dir).find((name) => pattern.test(name));
+    await step('a data package that does not match its hash in the page is not run: changed or damaged', async () => {
         const state = await loadAltered((dir) => {
-            const data = gunzipSync(readFileSync(join(dir, 'hanvelo.data.gz')));
+            const name = named(dir, /^hanvelo\.\w+\.data\.gz$/);
+            const data = gunzipSync(readFileSync(join(dir, name)));
             data[data.length - 1] ^= 1;
-            writeFileSync(join(dir, 'hanvelo.data.gz'), gzipSync(data));
+            writeFileSync(join(dir, name), gzipSync(data));
         });
         check(state.firstFrame === null && state.exitCode === undefined, 'the program started');
-        check(state.status.startsWith('HANVELO konnte nicht geladen werden'), `status: ${state.status}`);
+        check(/^HANVELO kann nicht starten: Die Datei hanvelo\.\w+\.data\.gz wurde verändert oder ist beschädigt/
+                  .test(state.status), `status: ${state.status}`);
+    });
+
+    await step('a file missing on the server: could not be loaded', async () => {
+        const state = await loadAltered((dir) => rmSync(join(dir, named(dir, /^hanvelo\.\w+\.wasm\.gz$/))));
+        check(state.firstFrame === null && state.exitCode === undefined, 'the program started');
+        check(/^HANVELO konnte nicht geladen werden: Die Datei hanvelo\.\w+\.wasm\.gz ist nicht erreichbar/
+                  .test(state.status), `status: ${state.status}`);
     });
 
     await step('a module altered with the page\'s hashes made anew fails the program\'s own check', async () => {
         const state = await loadAltered((dir) => {
             // A byte of the module's last custom section: the module stays valid and runs.
-            const wasm = gunzipSync(readFileSync(join(dir, 'hanvelo.wasm.gz')));
+            const name = named(dir, /^hanvelo\.\w+\.wasm\.gz$/);
+            const wasm = gunzipSync(readFileSync(join(dir, name)));
+            const before = sha256(wasm);
             wasm[wasm.lastIndexOf('hanvelo_sum')] ^= 0x20;
-            const packed = gzipSync(wasm);
-            writeFileSync(join(dir, 'hanvelo.wasm.gz'), packed);
+            writeFileSync(join(dir, name), gzipSync(wasm));
             const html = readFileSync(join(dir, 'index.html'), 'utf8');
-            const hashes = JSON.parse(html.match(/<script id="hanvelo-files"[^>]*>([^<]*)</)[1]);
-            writeFileSync(join(dir, 'index.html'), html.replace(hashes['hanvelo.wasm.gz'], sri(packed)));
+            writeFileSync(join(dir, 'index.html'), html.replace(before, sha256(wasm)));
         });
         check(state.exitCode === 1, `exit code ${state.exitCode}`);
         check(state.message.includes('Program file is damaged or has been altered. Please reinstall HANVELO.'),
@@ -328,13 +282,16 @@ try {
         check(!state.message.includes('Press any key'), 'the page asks for a key it does not wait for');
     });
 
-    if (problems.length) {
-        failed = true;
+    if (problems.length && !run.failed) {
+        run.failed = true;
         console.log(`FAIL errors on the page: ${problems.join('; ')}`);
     }
 } finally {
     await browser.close();
     server.close();
 }
+if (!run.failed) await touchWalks({ siteDir, dataDir, shotsDir, run });
+if (!run.failed) await deploymentTests({ siteDir, shotsDir, run });
+const failed = run.failed;
 console.log(`${failed ? 'FAILED' : 'passed'} in ${((Date.now() - started) / 1000).toFixed(1)} s`);
 process.exit(failed ? 1 : 0);

@@ -1,35 +1,117 @@
-// Writes the web page into BUILD/site: the module and its data package gzip-compressed (the page
-// unpacks them itself, so any static web host serves them as they are), the scripts, and
-// index.html with the Subresource Integrity hash of every file it loads.
-//   node make_page.mjs WEB_SOURCE_DIR BUILD_DIR
+// Writes the web page into BUILD/site, one deployment that any static web host serves as it is:
+//   index.html              the page (the only name besides sw.js that stays the same)
+//   sw.js                   the service worker: keeps this deployment's files for offline use
+//   hanvelo_page.<h>.js     the page script
+//   hanvelo.<h>.js.gz       the module's glue code, gzip-compressed
+//   hanvelo.<h>.wasm.gz     the module, gzip-compressed
+//   hanvelo.<h>.data.gz     the data package, gzip-compressed
+//   hanvelo.<h>.webmanifest and icon-<size>.<h>.png: the web app manifest and its icons
+// Every other name carries the first 12 hex digits of its content's SHA-256 (<h>), so that a new
+// index.html never meets an older file of the same name in a cache. The page unpacks the .gz
+// files itself and checks each against the SHA-256 of its unpacked content, whether the host
+// sends the packed bytes or decodes them on the way (Content-Encoding: gzip).
+//
+//   node make_page.mjs WEB_SOURCE_DIR BUILD_DIR ICON.png... [--stamp TEXT] [--site DIR]
+// The icons are named hanvelo-<size>.png. A stamp (for tests: a second deployment of the same
+// build) is written into the page and its scripts; --site writes the page there instead of
+// BUILD_DIR/site. BUILD_DIR/site-files.json tells the names, sizes and the arguments.
 import { createHash } from 'node:crypto';
-import { mkdirSync, readFileSync, writeFileSync } from 'node:fs';
-import { join } from 'node:path';
+import { mkdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { basename, join, resolve } from 'node:path';
 import { gzipSync } from 'node:zlib';
 
-const [source, build] = process.argv.slice(2);
-const site = join(build, 'site');
+const args = process.argv.slice(2);
+const option = (name) => {
+    const at = args.indexOf(name);
+    return at >= 0 ? args.splice(at, 2)[1] : null;
+};
+const stamp = option('--stamp') ?? '';
+const siteOption = option('--site');
+const [source, build, ...iconFiles] = args;
+const site = siteOption ?? join(build, 'site');
+rmSync(site, { recursive: true, force: true });  // only this deployment's files in the folder
 mkdirSync(site, { recursive: true });
 
-const integrity = (bytes) => 'sha384-' + createHash('sha384').update(bytes).digest('base64');
-const files = {};
-function put(name, bytes) {
-    writeFileSync(join(site, name), bytes);
-    files[name] = { size: bytes.length, integrity: integrity(bytes) };
-}
-// mtime 0 in the gzip header: the same build gives the same bytes, and the same hashes.
+const sha256 = (bytes) => createHash('sha256').update(bytes).digest('hex');
+const sri = (bytes) => 'sha384-' + createHash('sha384').update(bytes).digest('base64');
+// mtime 0 in the gzip header: the same build gives the same bytes, and the same names.
 const gzip = (bytes) => gzipSync(bytes, { level: 9 });
+const stamped = (text) => (stamp ? `// ${stamp}\n${text}` : text);
 
-put('hanvelo.wasm.gz', gzip(readFileSync(join(build, 'hanvelo.wasm'))));
-put('hanvelo.data.gz', gzip(readFileSync(join(build, 'hanvelo.data'))));
-put('hanvelo.js', readFileSync(join(build, 'hanvelo.js')));
-put('hanvelo_page.js', readFileSync(join(source, 'hanvelo_page.js')));
-
-let page = readFileSync(join(source, 'index.html'), 'utf8');
-for (const [name, file] of Object.entries(files)) page = page.replaceAll(`@${name}@`, file.integrity);
-if (/@[\w.]+@/.test(page)) {
-    console.error(`index.html: a hash was not filled in: ${page.match(/@[\w.]+@/)[0]}`);
-    process.exit(1);
+const sizes = {};  // name as served -> bytes, for the figures
+function put(base, extension, bytes) {
+    const name = `${base}.${sha256(bytes).slice(0, 12)}.${extension}`;
+    writeFileSync(join(site, name), bytes);
+    sizes[name] = bytes.length;
+    return name;
 }
+
+// The module's files, fetched and checked by the page script.
+const modules = {};
+for (const [key, file, text] of [['js', 'hanvelo.js', true], ['wasm', 'hanvelo.wasm', false],
+                                 ['data', 'hanvelo.data', false]]) {
+    let content = readFileSync(join(build, file));
+    if (text) content = Buffer.from(stamped(content.toString('utf8')));
+    const packed = gzip(content);
+    const [base, extension] = file.split('.');
+    modules[key] = { file: put(base, `${extension}.gz`, packed), size: packed.length,
+                     unpacked: content.length, sha256: sha256(content) };
+}
+
+const icons = iconFiles.map((path) => {
+    const size = Number(basename(path).match(/-(\d+)\.png$/)?.[1]);
+    if (!size) throw new Error(`${path}: not an icon named hanvelo-<size>.png`);
+    return { size, file: put(`icon-${size}`, 'png', readFileSync(path)) };
+}).sort((a, b) => a.size - b.size);
+const icon = (size) => {
+    const found = icons.find((i) => i.size >= size) ?? icons[icons.length - 1];
+    if (!found) throw new Error('no icons given');
+    return found.file;
+};
+
+const manifest = put('hanvelo', 'webmanifest', Buffer.from(JSON.stringify({
+    name: 'HANVELO – Chinesische Schriftzeichen schreiben',
+    short_name: 'HANVELO',
+    lang: 'de',
+    start_url: './',
+    scope: './',
+    display: 'standalone',
+    orientation: 'landscape',
+    background_color: '#000000',
+    theme_color: '#000000',
+    icons: icons.map((i) => ({ src: i.file, sizes: `${i.size}x${i.size}`, type: 'image/png' })),
+}, null, 2) + '\n'));
+
+const pageScript = Buffer.from(stamped(readFileSync(join(source, 'hanvelo_page.js'), 'utf8')));
+const pageName = put('hanvelo_page', 'js', pageScript);
+
+const fill = {
+    'page.js': pageName,
+    'page.js.sri': sri(pageScript),
+    manifest,
+    'icon.32': icon(32),
+    'icon.180': icon(180),
+    stamp,
+    modules: JSON.stringify(modules),
+};
+let page = readFileSync(join(source, 'index.html'), 'utf8');
+page = page.replace(/@([\w.]+)@/g, (all, key) => {
+    if (!(key in fill)) throw new Error(`index.html: nothing to fill in for ${all}`);
+    return fill[key];
+});
 writeFileSync(join(site, 'index.html'), page);
-writeFileSync(join(build, 'site-files.json'), JSON.stringify(files, null, 2) + '\n');
+sizes['index.html'] = Buffer.byteLength(page);
+
+// The service worker keeps exactly these files; its text changes with every deployment, which
+// is how the browser learns of a new one.
+const kept = ['./', ...Object.keys(sizes).filter((name) => name !== 'index.html').sort()];
+const version = sha256(Buffer.from(kept.join('\n') + page)).slice(0, 16);
+const worker = readFileSync(join(source, 'sw.js'), 'utf8')
+    .replace('@version@', version).replace('"@files@"', JSON.stringify(kept));
+writeFileSync(join(site, 'sw.js'), worker);
+sizes['sw.js'] = Buffer.byteLength(worker);
+
+if (!siteOption) {
+    const made = { version, modules, sizes, args: [source, build, ...iconFiles].map((a) => resolve(a)) };
+    writeFileSync(join(build, 'site-files.json'), JSON.stringify(made, null, 2) + '\n');
+}
