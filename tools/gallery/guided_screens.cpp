@@ -1,6 +1,7 @@
 // The lesson-number prompt, the exercise menu in both scripts, and the guided tracing exercise
 // for characters of different kinds, picked from the data set by what they hold.
 #include <functional>
+#include <string>
 #include <vector>
 
 // The drag along a model stroke is the one the scenario tests use.
@@ -51,8 +52,10 @@ void renderPrompt(ScriptedHost& host) {
 }
 
 void renderRangeMessage(ScriptedHost& host) {
-    host.at(100).type("11").key(13).after(1000).call(
-        [] { galleryShot("lesson-prompt-range-message"); });
+    // One past the highest lesson the character file holds.
+    host.at(100).type(std::to_string(highestLesson() + 1)).key(13).after(1000).call([] {
+        galleryShot("lesson-prompt-range-message");
+    });
     host.after(2000).key(27);
     runLessonMenu();
 }
