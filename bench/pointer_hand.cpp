@@ -5,7 +5,7 @@
 // exercises. Run under Xvfb (pointer_hand.sh): the host needs a window in relative mode.
 //
 //   bench_pointer_hand [FILTER] [--touch] [--records N] [--every K] [--rates 125,500,1000]
-//   FILTER: raw | hysteresis:R | leash:R (in the host, R in logical pixels;
+//   FILTER: raw | hysteresis:R | travel:R | leash:R (in the host, R in logical pixels;
 //           default: what the host uses)
 //           oneeuro:MINCUTOFF:BETA (1 euro filter on the reports before the host, host raw)
 //           frame (host raw, the program reading the pointer once a 60 Hz frame)
@@ -323,11 +323,13 @@ Outcome judged(int releaseX, int releaseY) {
 }
 
 // After the button went up, the program's capture loop runs on while it still reads the
-// button held.
+// button held; then its loop polls on (a pass of the exercise reads the pointer a dozen
+// times) until the next stroke begins.
 void captureToRelease() {
     do {
         captureTracePoint(canvas);
     } while (mouseAnyDown());
+    for (int i = 0; i < 80; ++i) mouseAnyDown();
 }
 
 void noteLag(Lag* lag, const P& truth) {
@@ -635,6 +637,9 @@ bool parseOptions(int argc, char** argv) {
         } else if (a.rfind("hysteresis:", 0) == 0) {
             options.host = {pointer_filter::Mode::Hysteresis, std::atof(a.c_str() + 11)};
             options.name = a;
+        } else if (a.rfind("travel:", 0) == 0) {
+            options.host = {pointer_filter::Mode::Travel, std::atof(a.c_str() + 7)};
+            options.name = a;
         } else if (a.rfind("leash:", 0) == 0) {
             options.host = {pointer_filter::Mode::Leash, std::atof(a.c_str() + 6)};
             options.name = a;
@@ -723,7 +728,8 @@ void printTable() {
 int main(int argc, char** argv) {
     if (!parseOptions(argc, argv)) {
         std::puts(
-            "usage: bench_pointer_hand [raw|hysteresis:R|leash:R|oneeuro[:MINCUTOFF:BETA]|frame]"
+            "usage: bench_pointer_hand "
+            "[raw|hysteresis:R|travel:R|leash:R|oneeuro[:MINCUTOFF:BETA]|frame]"
             " [--touch] [--records N] [--every K] [--rates A,B,C]");
         return 2;
     }

@@ -119,7 +119,10 @@ TEST_F(MouseTest, WaitClickOrKeyReturnsTheLastWaitingKey) {
     EXPECT_EQ(waitClickOrKey(), 27);
     host.at(300).click(100, 100);
     EXPECT_EQ(waitClickOrKey(), 1);
-    EXPECT_EQ(host.nowUs(), 355000u);  // release at 330 ms, then the 25 ms pause
+    // Release at 330 ms, read once the release sample has been read (a few polls of 10 us),
+    // then the 25 ms pause.
+    EXPECT_GE(host.nowUs(), 355000u);
+    EXPECT_LT(host.nowUs(), 356000u);
 }
 
 TEST_F(MouseTest, SensitivityMapsToTheMickeyRatio) {

@@ -7,6 +7,7 @@ namespace pointer_filter {
 void PointerFilter::place(Point p) {
     raw_ = p;
     shown_ = p;
+    heading_ = {};
 }
 
 void PointerFilter::move(Point raw) {
@@ -27,6 +28,20 @@ void PointerFilter::move(Point raw) {
                 shown_.y += dy * pull;
             }
             break;
+        case Mode::Travel: {
+            if (distance == 0) break;
+            const double along = dx * heading_.x + dy * heading_.y;
+            const double aside = std::fabs(dx * heading_.y - dy * heading_.x);
+            if (distance >= settings_.radius) {
+                shown_ = raw;
+                heading_ = {dx / distance, dy / distance};
+            } else if (along > 0 && aside <= along * kTravelCone) {
+                shown_ = raw;
+            } else if (along < 0) {
+                heading_ = {};  // a step back: the hand is not travelling
+            }
+            break;
+        }
     }
 }
 

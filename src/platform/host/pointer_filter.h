@@ -4,19 +4,28 @@
 // two-pixel cell of the writing square and back, and the trace gets a turn and extra cells
 // that the stroke never had.
 //
-// The filter is a distance hysteresis: the position read stays where it is until a raw
-// position lies at least the radius (1.5 logical pixels) away from it, and then becomes that
-// raw position. A swing back and forth smaller than the radius never reaches the program; a
-// deliberate movement arrives report by report, each position read one the hand really had,
-// so a line stays a line, a corner a corner, and the speed is the hand's. While moving, the
-// position read trails the raw one by less than the radius. When a button goes down or up the
-// position read becomes the raw position exactly, so a stroke starts and ends where the hand
-// put it.
+// The filter is a hysteresis that lets a travelling hand through: at rest, the position read
+// stays where it is until a raw position lies at least the radius (2.5 logical pixels) away
+// from it, and then becomes that raw position; that jump sets the way of travel. While the
+// hand travels, every raw position that lies ahead on that way (within about 30 degrees of
+// it) is passed on at once, so a steady hand's movement reaches the program report by report
+// as it came, staircase of pixels and all. A step back ends the travel, and a step aside
+// waits for the radius: a swing back and forth smaller than the radius never reaches the
+// program, at rest or while moving, and the trace gets none of the tremor's turns and extra
+// cells. Each position read is one the hand really had. When a button goes down or up the
+// position read becomes the raw position exactly, and the press latch (press_latch.h) makes
+// the program read the raw position at the release before the release itself, so a stroke
+// starts and ends where the hand put it.
 //
-// Measured on a model hand over every stroke of the data set (bench/pointer_hand.cpp), the
-// hysteresis removed the tremor's rejections with the least lag. A leash (the position read
-// pulled along behind the raw one at the radius) came out worse: its positions fall between
-// pixels, and a small sideways movement tips them across a pixel border and back.
+// Measured on a model hand over every stroke of the data set (bench/pointer_hand.cpp), each
+// stroke drawn by the same hand steady and trembling: the plain hysteresis (no travel) made a
+// trembling hand's verdicts those of the steady one, but changed about 1.5 % of a steady
+// hand's verdicts, because it also held back the steady hand's one-pixel steps. Following
+// every step that goes on the way each axis went, or the way of travel within a wide angle,
+// kept a steady hand's verdicts but let the tremor through at 500 and 1000 reports a second.
+// A leash (the position read pulled along behind the raw one at the radius) came out worse
+// still: its positions fall between pixels, and a small sideways movement tips them across a
+// pixel border and back.
 //
 // Plain arithmetic on positions in logical pixels (the 640 x 480 screen, as floating point, so
 // that a scaled window's finer positions count); shared by the window host and the browser host.
@@ -36,11 +45,16 @@ enum class Mode {
     Hysteresis,  // the position read jumps to the raw one once it lies radius or more away
     Leash,       // the position read is pulled along behind the raw one at distance radius
                  // (measured against the hysteresis, see above)
+    Travel,      // the hysteresis, but once a jump has set the way of travel, a step ahead on
+                 // that way passes at once; a step back ends the travel
 };
 
+// tan of the widest angle between the way of travel and a step passed on at once (31 degrees).
+constexpr double kTravelCone = 0.6;
+
 struct Settings {
-    Mode mode = Mode::Hysteresis;
-    double radius = 1.5;  // logical pixels
+    Mode mode = Mode::Travel;
+    double radius = 2.5;  // logical pixels
 };
 
 class PointerFilter {
@@ -68,6 +82,7 @@ class PointerFilter {
     Settings settings_;
     Point raw_;
     Point shown_;
+    Point heading_;  // the way of travel (a unit vector), or 0, 0 at rest
 };
 
 }  // namespace pointer_filter

@@ -91,12 +91,16 @@ bool ScriptedHost::applyDue() {
                 keys_.push_back(e.a);
                 break;
             case Kind::Move:
-                mouseMoveTo(e.a, e.b);
+                x_ = std::clamp(e.a, 0, kScreenWidth - 1);
+                y_ = std::clamp(e.b, 0, kScreenHeight - 1);
+                latch_.move({static_cast<double>(x_), static_cast<double>(y_)});
                 break;
             case Kind::Press:
                 buttons_ |= e.a;
+                latch_.press(e.a, {static_cast<double>(x_), static_cast<double>(y_)});
                 break;
             case Kind::Release:
+                latch_.release(buttons_, {static_cast<double>(x_), static_cast<double>(y_)});
                 buttons_ = 0;
                 break;
             case Kind::Call:
@@ -125,7 +129,8 @@ void ScriptedHost::exhausted(const char* waitingFor) {
 
 void ScriptedHost::poll() {
     nowUs_ += kPollStepUs;
-    if (applyDue()) {
+    // A click the program has not yet seen to its end is not idling.
+    if (applyDue() || latch_.waiting()) {
         idlePolls_ = 0;
         return;
     }
@@ -178,14 +183,15 @@ int ScriptedHost::mouseReset(int& buttons) {
 
 void ScriptedHost::mouseQuery(int& buttons, int& x, int& y) {
     poll();
-    buttons = buttons_;
-    x = x_;
-    y = y_;
+    buttons = latch_.query();
+    x = static_cast<int>(latch_.position().x);
+    y = static_cast<int>(latch_.position().y);
 }
 
 void ScriptedHost::mouseMoveTo(int x, int y) {
     x_ = std::clamp(x, 0, kScreenWidth - 1);
     y_ = std::clamp(y, 0, kScreenHeight - 1);
+    latch_.place({static_cast<double>(x_), static_cast<double>(y_)});
 }
 
 bool ScriptedHost::openDisplay(std::string& reason) {

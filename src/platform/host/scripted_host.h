@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "platform/host/host.h"
+#include "platform/host/press_latch.h"
 
 // An input hint the program gave (Host::inputHint), at its virtual time.
 struct InputHintEvent {
@@ -155,7 +156,8 @@ class ScriptedHost : public Host {
     uint64_t nowUs_ = 0;
     uint64_t limitUs_ = 3600ull * 1000 * 1000;  // one virtual hour
     int idlePolls_ = 0;
-    int x_ = 320, y_ = 240, buttons_ = 0;
+    int x_ = 320, y_ = 240, buttons_ = 0;  // the scripted mouse
+    PressLatch latch_{{320, 240}};         // what the program reads of it
     bool pointerVisible_ = false;
     int ratioH_ = 8, ratioV_ = 16;
     bool driverPresent_ = true;

@@ -150,22 +150,20 @@ void SdlInput::moveRaw(pointer_filter::Point raw, bool absoluteSource) {
     }
     const int oldX = this->x(), oldY = this->y();
     filter_.move(raw);
+    latch_.move(filter_.position());
     moved_ = moved_ || this->x() != oldX || this->y() != oldY;
 }
 
 void SdlInput::press(int bit) {
     filter_.press(raw_);
+    latch_.press(bit, raw_);
     moved_ = true;
-    held_ |= bit;
-    unreported_ |= bit;
 }
 
 void SdlInput::release(int bit) {
     filter_.release(raw_);
+    latch_.release(bit, raw_);
     moved_ = true;
-    held_ &= ~bit;
-    // A click shorter than the gap between two queries still shows as one press.
-    if ((unreported_ & bit) != 0) pendingRelease_ |= bit;
 }
 
 bool SdlInput::takeChanged() {
@@ -197,6 +195,7 @@ void SdlInput::moveTo(int x, int y) {
     py_ = {std::clamp(y, 0, kMaxY), 0};
     raw_ = {static_cast<double>(px_.position), static_cast<double>(py_.position)};
     filter_.place(raw_);
+    latch_.place(raw_);
     moved_ = true;
 }
 
@@ -208,18 +207,18 @@ void SdlInput::setRatio(int horizontal, int vertical) {
 }
 
 int SdlInput::queryButtons() {
-    const int buttons = (held_ | pendingRelease_) & (kMouseLeft | kMouseRight | kMiddle);
-    unreported_ = 0;
-    pendingRelease_ = 0;
+    const int oldX = x(), oldY = y();
+    const int buttons = latch_.query() & (kMouseLeft | kMouseRight | kMiddle);
+    moved_ = moved_ || x() != oldX || y() != oldY;
     return buttons;
 }
 
 int SdlInput::x() const {
-    return std::clamp(static_cast<int>(std::floor(filter_.position().x)), 0, kMaxX);
+    return std::clamp(static_cast<int>(std::floor(latch_.position().x)), 0, kMaxX);
 }
 
 int SdlInput::y() const {
-    return std::clamp(static_cast<int>(std::floor(filter_.position().y)), 0, kMaxY);
+    return std::clamp(static_cast<int>(std::floor(latch_.position().y)), 0, kMaxY);
 }
 
 void SdlInput::setFilter(const pointer_filter::Settings& settings) {
@@ -230,6 +229,7 @@ void SdlInput::setFilter(const pointer_filter::Settings& settings) {
 
 void SdlInput::clear() {
     keys_.clear();
-    held_ = unreported_ = pendingRelease_ = swallowed_ = 0;
+    latch_.clear();
+    swallowed_ = 0;
     fingerDown_ = false;
 }

@@ -17,6 +17,7 @@
 #include <deque>
 
 #include "platform/host/pointer_filter.h"
+#include "platform/host/press_latch.h"
 #include "platform/sdl/mickeys.h"
 #include "platform/sdl/scaling.h"
 
@@ -54,9 +55,11 @@ class SdlInput {
     void reset();               // function 0: centred (unless absolute), default speed
     void moveTo(int x, int y);  // function 4
     void setRatio(int horizontal, int vertical);  // function 0x0F: mickeys per 8 pixels
-    // Function 3: the buttons down now or pressed and released since the last query.
+    // Function 3: the buttons, through the press latch (a tap between two queries is seen,
+    // and a stroke's last raw position with the button held before its release).
     int queryButtons();
-    // The pointer as the program reads it and sees it drawn.
+    // The pointer as the program reads it (with the buttons of the last query) and sees it
+    // drawn.
     int x() const;
     int y() const;
 
@@ -79,11 +82,9 @@ class SdlInput {
     int ratioH_ = 8, ratioV_ = 16;
     pointer_filter::Point raw_{320, 240};
     pointer_filter::PointerFilter filter_;
-    int held_ = 0;            // buttons down now
-    int unreported_ = 0;      // pressed since the last query
-    int pendingRelease_ = 0;  // released before any query saw the press: reported once more
-    int swallowed_ = 0;       // the click that captured the pointer, not passed on
-    uint16_t keyMods_ = 0;    // the modifiers at the last key press or release
+    PressLatch latch_{raw_};
+    int swallowed_ = 0;     // the click that captured the pointer, not passed on
+    uint16_t keyMods_ = 0;  // the modifiers at the last key press or release
     bool fingerDown_ = false;
     SDL_FingerID finger_ = 0;  // the finger that draws
 };

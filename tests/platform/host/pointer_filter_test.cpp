@@ -111,6 +111,7 @@ TEST(PointerFilter, TremorDoesNotReachThePositionRead) {
         {Mode::Hysteresis, 1.5, 0, true},   {Mode::Hysteresis, 1.5, 10, true},
         {Mode::Hysteresis, 0.75, 0, false}, {Mode::Hysteresis, 0.75, 10, false},
         {Mode::Leash, 1.0, 0, true},        {Mode::Raw, 0, 10, false},
+        {Mode::Travel, 2.5, 0, true},       {Mode::Travel, 2.5, 10, true},
     };
     for (const Case& c : cases) {
         PointerFilter f({c.mode, c.radius});
@@ -162,15 +163,15 @@ TEST(PointerFilter, TrailsByLessThanTheRadiusAndEndsExactly) {
 }
 
 TEST(PointerFilter, AMoveOfExactlyTheRadiusArrives) {
-    // In a window scaled by 2 a pixel is half a logical pixel, so a move of 3 window pixels is
-    // exactly the radius of 1.5 and must reach the program; 2 window pixels must not, in
-    // either axis and either direction.
+    // In a window scaled by 2 a pixel is half a logical pixel, so a move of 5 window pixels
+    // from rest is exactly the radius of 2.5 and must reach the program; 4 window pixels must
+    // not, in either axis and either direction.
     struct Case {
         double windowDx, windowDy;
         bool arrives;
     };
-    const Case cases[] = {{3, 0, true},  {-3, 0, true},  {0, 3, true},  {0, -3, true},
-                          {2, 0, false}, {0, -2, false}, {2, 2, false}, {3, 3, true}};
+    const Case cases[] = {{5, 0, true},  {-5, 0, true},  {0, 5, true},  {0, -5, true},
+                          {4, 0, false}, {0, -4, false}, {3, 3, false}, {4, 4, true}};
     for (const Case& c : cases) {
         PointerFilter f;
         const Point start{(200 + 0.5) / 2, (100 + 0.5) / 2};  // the middle of window pixel 200, 100

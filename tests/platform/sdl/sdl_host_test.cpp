@@ -17,6 +17,7 @@
 
 #include "music/music.h"
 #include "platform/host/host.h"
+#include "platform/host/press_latch.h"
 
 namespace {
 
@@ -111,7 +112,8 @@ TEST(SdlHostTouch, TouchesReachTheProgramAsTheLeftButton) {
         {Touch::Down, 0.25f, 0.5f, kMouseLeft, 160, 240},
         {Touch::Move, 0.2515f, 0.5f, kMouseLeft, 160, 240},  // a wobble of a pixel: held back
         {Touch::Move, 0.5f, 0.25f, kMouseLeft, 320, 120},
-        {Touch::Up, 0.5016f, 0.25f, 0, 321, 120},  // the lift, exactly where it was
+        // The lift, exactly where it was, read with the button still held before it goes up.
+        {Touch::Up, 0.5016f, 0.25f, kMouseLeft, 321, 120},
     };
     for (const Step& s : steps) {
         SdlProbe::touch(s.phase, s.x, s.y);
@@ -120,6 +122,10 @@ TEST(SdlHostTouch, TouchesReachTheProgramAsTheLeftButton) {
         EXPECT_EQ(x, s.seenX) << s.x << ", " << s.y;
         EXPECT_EQ(y, s.seenY) << s.x << ", " << s.y;
     }
+    for (int i = 0; i < PressLatch::kHoldQueries && buttons != 0; ++i)
+        sdl.mouseQuery(buttons, x, y);
+    EXPECT_EQ(buttons, 0);
+    EXPECT_EQ(x, 321);
     sdl.closeDisplay();
     setHost(nullptr);
 }

@@ -64,6 +64,14 @@ Seen query(SdlInput& in) {
     return {b, in.x(), in.y()};
 }
 
+// What the program reads once the press latch has shown it the state waiting (a release
+// sample), and the live state after it long enough for the next press to show at once.
+Seen settled(SdlInput& in) {
+    Seen seen = query(in);
+    for (int i = 0; i < 2 * PressLatch::kHoldQueries; ++i) seen = query(in);
+    return seen;
+}
+
 // The pointer in relative mode, held by the window, at its start in the middle.
 SdlInput captured() {
     SdlInput in;
@@ -79,13 +87,16 @@ TEST(SdlInput, FingerPressesMovesAndReleasesTheLeftButton) {
     in.handle(finger(SDL_FINGERMOTION, 1, 0.5f, 0.5f), kDouble);
     EXPECT_EQ(query(in), (Seen{kMouseLeft, 320, 240}));
     in.handle(finger(SDL_FINGERUP, 1, 0.5f, 0.625f), kDouble);
-    EXPECT_EQ(query(in), (Seen{0, 320, 300}));  // the lift is handed on exactly
+    // The lift is handed on exactly, first with the button still held (the stroke's last
+    // sample), then released.
+    EXPECT_EQ(query(in), (Seen{kMouseLeft, 320, 300}));
+    EXPECT_EQ(settled(in), (Seen{0, 320, 300}));
 
-    // A tap shorter than the gap between two queries is still one press, reported once.
+    // A tap shorter than the gap between two queries is still one press, then its release.
     in.handle(finger(SDL_FINGERDOWN, 2, 0.75f, 0.25f), kDouble);
     in.handle(finger(SDL_FINGERUP, 2, 0.75f, 0.25f), kDouble);
     EXPECT_EQ(query(in), (Seen{kMouseLeft, 480, 120}));
-    EXPECT_EQ(query(in), (Seen{0, 480, 120}));
+    EXPECT_EQ(settled(in), (Seen{0, 480, 120}));
 
     // Beside the picture: the nearest edge.
     in.handle(finger(SDL_FINGERDOWN, 3, 0.05f, 0.5f), kBars);
@@ -102,12 +113,12 @@ TEST(SdlInput, SecondFingerAndTheMouseWaitWhileAFingerDraws) {
     in.handle(finger(SDL_FINGERUP, 2, 0.8f, 0.8f), kDouble);
     EXPECT_EQ(query(in), (Seen{kMouseLeft, 160, 120}));  // the second finger's lift: nothing
     in.handle(finger(SDL_FINGERUP, 1, 0.25f, 0.25f), kDouble);
-    EXPECT_EQ(query(in), (Seen{0, 160, 120}));
+    EXPECT_EQ(settled(in), (Seen{0, 160, 120}));
     // Touches the mouse made up itself are the mouse, not a finger.
     SDL_Event fromMouse = finger(SDL_FINGERDOWN, 9, 0.9f, 0.9f);
     fromMouse.tfinger.touchId = SDL_MOUSE_TOUCHID;
     in.handle(fromMouse, kDouble);
-    EXPECT_EQ(query(in), (Seen{0, 160, 120}));
+    EXPECT_EQ(settled(in), (Seen{0, 160, 120}));
 }
 
 TEST(SdlInput, TouchAndPenNeverGoThroughTheCapture) {
@@ -121,6 +132,7 @@ TEST(SdlInput, TouchAndPenNeverGoThroughTheCapture) {
     EXPECT_EQ(in.handle(finger(SDL_FINGERDOWN, 1, 0.5f, 0.25f), kDouble), Request::None);
     EXPECT_EQ(query(in), (Seen{kMouseLeft, 320, 120}));
     in.handle(finger(SDL_FINGERUP, 1, 0.5f, 0.25f), kDouble);
+    EXPECT_EQ(settled(in), (Seen{0, 320, 120}));
 
     EXPECT_EQ(in.handle(button(SDL_MOUSEBUTTONDOWN, 401, 301, SDL_TOUCH_MOUSEID), kDouble),
               Request::None);
@@ -128,7 +140,8 @@ TEST(SdlInput, TouchAndPenNeverGoThroughTheCapture) {
     in.handle(motion(601, 501, 0, 0, SDL_TOUCH_MOUSEID), kDouble);
     EXPECT_EQ(query(in), (Seen{kMouseLeft, 300, 250}));
     in.handle(button(SDL_MOUSEBUTTONUP, 601, 503, SDL_TOUCH_MOUSEID), kDouble);
-    EXPECT_EQ(query(in), (Seen{0, 300, 251}));
+    EXPECT_EQ(query(in), (Seen{kMouseLeft, 300, 251}));
+    EXPECT_EQ(settled(in), (Seen{0, 300, 251}));
 }
 
 TEST(SdlInput, MouseGoesOnFromWhereThePenLeftThePointer) {
@@ -138,6 +151,7 @@ TEST(SdlInput, MouseGoesOnFromWhereThePenLeftThePointer) {
     in.handle(button(SDL_MOUSEBUTTONDOWN, 801, 201, SDL_TOUCH_MOUSEID), kDouble);
     in.handle(button(SDL_MOUSEBUTTONUP, 801, 201, SDL_TOUCH_MOUSEID), kDouble);
     EXPECT_EQ(query(in), (Seen{kMouseLeft, 400, 100}));
+    EXPECT_EQ(settled(in), (Seen{0, 400, 100}));
     in.handle(motion(0, 0, 10, 0), kDouble);
     in.handle(motion(0, 0, 0, -4), kDouble);
     EXPECT_EQ(query(in), (Seen{0, 410, 96}));
@@ -159,9 +173,13 @@ TEST(SdlInput, TrembleOfTheMouseStaysOutOfTheStroke) {
     for (int i = 0; i < 5; ++i) in.handle(motion(0, 0, 2, 0), kDouble);
     EXPECT_EQ(query(in), (Seen{kMouseLeft, 330, 240}));
     in.handle(motion(0, 0, 1, 0), kDouble);
-    EXPECT_EQ(query(in).x, 330);  // trailing by a pixel ...
+    EXPECT_EQ(query(in).x, 331);  // travelling: a step ahead arrives at once ...
+    in.handle(motion(0, 0, -1, 0), kDouble);
+    EXPECT_EQ(query(in).x, 331);  // ... a step back is held ...
     in.handle(button(SDL_MOUSEBUTTONUP, 0, 0), kDouble);
-    EXPECT_EQ(query(in), (Seen{0, 331, 240}));  // ... and exact at the release
+    // ... and the release is exact, read with the button still held before it goes up.
+    EXPECT_EQ(query(in), (Seen{kMouseLeft, 330, 240}));
+    EXPECT_EQ(settled(in), (Seen{0, 330, 240}));
 }
 
 TEST(SdlInput, TextTypedWithCtrlIsACommand) {
