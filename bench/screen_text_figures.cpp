@@ -3,7 +3,7 @@
 //   - "NOCHMAL VERSUCHEN" of the meaning exercise: the rightmost red pixel (the area ends at 145);
 //   - the tone marks of every reading in both displays and both scripts: the narrowest blank
 //     between a mark and any letter (in pixels, Chebyshev), and how far a mark's middle stands
-//     from its reading's.
+//     from the middle of the vowel that carries it.
 //
 //     bench_screen_text_figures
 #include <unistd.h>
@@ -19,6 +19,7 @@
 #include "data/state.h"
 #include "exercises/meaning.h"
 #include "exercises/stroke_panel.h"
+#include "exercises/syllables.h"
 #include "info/introduction.h"
 #include "input/mouse.h"
 #include "platform/graphics/graphics.h"
@@ -84,39 +85,59 @@ void noticeFigure() {
     std::printf("\"NOCHMAL VERSUCHEN\": rightmost pixel at x = %d (area 0 ... 145)\n", rightmost);
 }
 
-std::string lettersOnly(const std::string& field) {
-    std::string out;
-    for (size_t i = 0; i < field.size(); ++i) {
-        const bool end = i + 1 == field.size() || field[i + 1] == ' ';
-        const char c = field[i];
-        if (end && (c == 'v' || c == '-' || c == '/' || c == '\\')) continue;
-        out += c;
+// The readings of a field, split at its blanks.
+std::vector<std::string> readingsOf(const std::string& field) {
+    std::vector<std::string> readings(1);
+    for (char c : field) {
+        if (c == ' ') {
+            readings.emplace_back();
+        } else {
+            readings.back() += c;
+        }
     }
-    return out;
+    return readings;
+}
+
+std::string joined(const std::vector<std::string>& readings) {
+    std::string field;
+    for (size_t i = 0; i < readings.size(); ++i) field += (i ? " " : "") + readings[i];
+    return field;
+}
+
+bool endsInMark(const std::string& r) {
+    return !r.empty() && std::strchr("v-/\\", r.back()) != nullptr;
 }
 
 struct MarkFigures {
     int narrowestGap = 1000;
-    double worstOffCentre = 0;
+    double worstOffVowel = 0;
     int marks = 0;
 };
 
-// One field in one display: the blank between every mark pixel and the nearest letter pixel,
-// and each line's mark middle against its letters' middle.
-void measureField(void (*show)(int, int, const char*), int x, int y, int readingX, int lineHeight,
-                  const std::string& field, MarkFigures& out) {
+using Show = void (*)(int, int, const char*, Romanization);
+
+Frame shown(Show show, int x, int y, const std::string& field, Romanization romanization) {
     setfillstyle(SOLID_FILL, WHITE);
     bar(0, 0, 639, 479);
     setcolor(BLACK);
-    show(x, y, field.c_str());
-    const Frame all = grab();
-    bar(0, 0, 639, 479);
-    setcolor(BLACK);
-    show(x, y, lettersOnly(field).c_str());
-    const Frame letters = grab();
-    for (int line = 0; line < 5; ++line) {
+    show(x, y, field.c_str(), romanization);
+    return grab();
+}
+
+// One field in one display: the blank between every mark pixel and the nearest letter pixel,
+// and each line's mark middle against the middle of the vowel that carries it.
+void measureField(Show show, int x, int y, int readingX, int lineHeight, const std::string& field,
+                  Romanization romanization, MarkFigures& out) {
+    std::vector<std::string> bare = readingsOf(field);
+    for (std::string& r : bare) {
+        if (endsInMark(r)) r.pop_back();
+    }
+    const Frame all = shown(show, x, y, field, romanization);
+    const Frame letters = shown(show, x, y, joined(bare), romanization);
+    const std::vector<std::string> readings = readingsOf(field);
+    for (int line = 0; line < std::min<int>(5, static_cast<int>(readings.size())); ++line) {
         const int lineY = y + line * lineHeight;
-        int markLeft = 640, markRight = -1, inkLeft = 640, inkRight = -1;
+        int markLeft = 640, markRight = -1;
         for (int py = lineY - lineHeight / 2; py < lineY + lineHeight / 2; ++py) {
             for (int px = 0; px < kScreenWidth; ++px) {
                 if (!inked(all, px, py) || inked(letters, px, py)) continue;
@@ -133,18 +154,29 @@ void measureField(void (*show)(int, int, const char*), int x, int y, int reading
                 out.narrowestGap = std::min(out.narrowestGap, gap);
             }
         }
-        if (markRight < 0) continue;
+        if (markRight < 0 || !endsInMark(readings[line])) continue;
         ++out.marks;
+        // The vowel's ink: what the reading cut after it inks and the reading cut before not.
+        const std::string star = bare[line].starts_with("*") ? "*" : "";
+        const std::string syllable = bare[line].substr(star.size());
+        const int v = toneLetterIndex(syllable, romanization);
+        if (v < 0) continue;
+        std::vector<std::string> cut = bare;
+        cut[line] = star + syllable.substr(0, v + 1);
+        const Frame upTo = shown(show, x, y, joined(cut), romanization);
+        cut[line] = star + syllable.substr(0, v);
+        const Frame before = shown(show, x, y, joined(cut), romanization);
+        int inkLeft = 640, inkRight = -1;
         for (int py = lineY; py < lineY + lineHeight; ++py) {
             for (int px = x + readingX; px < kScreenWidth; ++px) {
-                if (!inked(letters, px, py)) continue;
+                if (!inked(upTo, px, py) || inked(before, px, py)) continue;
                 inkLeft = std::min(inkLeft, px);
                 inkRight = std::max(inkRight, px);
             }
         }
         if (inkRight < 0) continue;
         const double off = (markLeft + markRight) / 2.0 - (inkLeft + inkRight) / 2.0;
-        if (std::abs(off) > std::abs(out.worstOffCentre)) out.worstOffCentre = off;
+        if (std::abs(off) > std::abs(out.worstOffVowel)) out.worstOffVowel = off;
     }
 }
 
@@ -157,10 +189,12 @@ void markFigures() {
         simplifiedMode = mode;
         for (int32_t r = 0; r < records; ++r) {
             readRecord(r);
-            for (const char* text : {currentRecord.mandarin, currentRecord.cantonese}) {
+            for (Romanization romanization : {Romanization::Pinyin, Romanization::Yale}) {
+                const char* text = romanization == Romanization::Pinyin ? currentRecord.mandarin
+                                                                        : currentRecord.cantonese;
                 const std::string field(text, strnlen(text, 25));
-                measureField(showRomanization, 35, 170, 16, 14, field, small);
-                measureField(showRomanizationLarge, 165, 250, 24, 24, field, large);
+                measureField(showRomanization, 35, 170, 16, 14, field, romanization, small);
+                measureField(showRomanizationLarge, 165, 250, 24, 24, field, romanization, large);
             }
         }
     }
@@ -168,10 +202,10 @@ void markFigures() {
     std::printf(
         "tone marks of %d records, both scripts (gap: blank pixels to the nearest letter):\n",
         records);
-    std::printf("  small display: %5d marks, narrowest gap %d px, worst off-centre %+4.1f px\n",
-                small.marks, small.narrowestGap, small.worstOffCentre);
-    std::printf("  large display: %5d marks, narrowest gap %d px, worst off-centre %+4.1f px\n",
-                large.marks, large.narrowestGap, large.worstOffCentre);
+    std::printf("  small display: %5d marks, narrowest gap %d px, worst off its vowel %+4.1f px\n",
+                small.marks, small.narrowestGap, small.worstOffVowel);
+    std::printf("  large display: %5d marks, narrowest gap %d px, worst off its vowel %+4.1f px\n",
+                large.marks, large.narrowestGap, large.worstOffVowel);
 }
 
 }  // namespace

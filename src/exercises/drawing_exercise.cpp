@@ -31,9 +31,9 @@ class DrawingScreen : public TracingHooks {
     void drawTexts() override {
         setcolor(BLACK);
         drawText(10, 250, "MANDARINISCH", kLargeText);
-        showRomanizationLarge(165, 250, currentRecord.mandarin);
+        showRomanizationLarge(165, 250, currentRecord.mandarin, Romanization::Pinyin);
         drawText(10, 345, "KANTONESISCH", kLargeText);
-        showRomanizationLarge(165, 345, currentRecord.cantonese);
+        showRomanizationLarge(165, 345, currentRecord.cantonese, Romanization::Yale);
         setcolor(BLACK);
         const int entries = drawMeaningList(300, 280, 20, kLargeText);
         drawMeaningHeader(300, 250, entries, kLargeText);

@@ -92,9 +92,9 @@ class GuidedScreen : public TracingHooks {
         const int y = s + (mandarinBlanks == 0 ? 65 : mandarinBlanks == 1 ? 50 : 35);
         setcolor(BLACK);
         drawText(10, y, "MANDARINISCH", kDefaultText);
-        showRomanization(120, y, currentRecord.mandarin);
+        showRomanization(120, y, currentRecord.mandarin, Romanization::Pinyin);
         drawText(10, s + 95, "KANTONESISCH", kDefaultText);
-        showRomanization(120, s + 95, currentRecord.cantonese);
+        showRomanization(120, s + 95, currentRecord.cantonese, Romanization::Yale);
     }
 
     StrokePanel modelPanel;

@@ -160,9 +160,9 @@ void MeaningScreen::rightClicked() {
     mouseHide();
     setcolor(BLACK);
     drawText(30, 150, "MANDARINISCH", kDefaultText);
-    showRomanization(35, 170, currentRecord.mandarin);
+    showRomanization(35, 170, currentRecord.mandarin, Romanization::Pinyin);
     drawText(30, 250, "KANTONESISCH", kDefaultText);
-    showRomanization(35, 270, currentRecord.cantonese);
+    showRomanization(35, 270, currentRecord.cantonese, Romanization::Yale);
     setfillstyle(SOLID_FILL, WHITE);
     bar(0, 350, 145, 375);
     drawPraise(25, 350);

@@ -141,7 +141,7 @@ namespace {
 constexpr TextStyle kPromptText{SMALL_FONT, 6, true};
 constexpr int kPromptX = 25;
 constexpr int kAnswerY = 260;
-constexpr int kAnswerFormsY = 284;
+constexpr int kAnswerFormsY = 282;
 
 class PronunciationScreen {
   public:
@@ -314,9 +314,9 @@ void PronunciationScreen::startAnswer() {
 void PronunciationScreen::drawBothReadings() {
     setcolor(BLACK);
     drawText(15, 300, "MANDARINISCH", kDefaultText);
-    showRomanization(125, 300, currentRecord.mandarin);
+    showRomanization(125, 300, currentRecord.mandarin, Romanization::Pinyin);
     drawText(15, 380, "KANTONESISCH", kDefaultText);
-    showRomanization(125, 380, currentRecord.cantonese);
+    showRomanization(125, 380, currentRecord.cantonese, Romanization::Yale);
 }
 
 }  // namespace

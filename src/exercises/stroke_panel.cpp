@@ -2,10 +2,12 @@
 #include "exercises/stroke_panel.h"
 
 #include <cstring>
+#include <string>
 
 #include "data/datafiles.h"
 #include "data/state.h"
 #include "drawing/canvas.h"
+#include "exercises/syllables.h"
 #include "input/mouse.h"
 #include "platform/graphics/graphics.h"
 #include "widgets/text.h"
@@ -34,11 +36,43 @@ void selectReadingFont(const RomanizationStyle& style) {
     settextstyle(style.text.font, HORIZ_DIR, style.text.size);
 }
 
-// x of the tone mark above a reading drawn with its block at x. reading is the text without
-// its mark, a leading "*" included; the reading's font is selected.
-int toneMarkX(const RomanizationStyle& style, int x, const char* reading, int shift) {
-    if (style.text.bold) return x + 20 + textwidth(reading) / 2 + shift;
-    return x + 14 + 4 * static_cast<int>(std::strlen(reading)) + shift;
+// Selects the font of the tone marks: the small font at half its height.
+void selectMarkFont() {
+    settextstyle(SMALL_FONT, HORIZ_DIR, USER_CHAR_SIZE);
+    setusercharsize(1, 1, 1, 2);
+}
+
+// Twice the x of the middle of the ink of letter `index` of text drawn at x, in the style.
+// A bold text is drawn once more one pixel to the right.
+int twiceInkMiddle(const RomanizationStyle& style, int x, const char* text, int index) {
+    selectReadingFont(style);
+    const std::string prefix(text, static_cast<std::size_t>(index));
+    const char letter[2] = {text[index], '\0'};
+    int left = 0, top = 0, right = 0, bottom = 0;
+    const int pen = x + textwidth(prefix.c_str());
+    if (!textinkbox(letter, left, top, right, bottom)) return 2 * pen + textwidth(letter);
+    return 2 * pen + left + right + (style.text.bold ? 1 : 0);
+}
+
+// x at which the tone mark is drawn over a reading drawn at readingX: the middle of the mark's
+// ink over the middle of the letter that carries it. reading is the text as drawn (without a
+// leading "*"). A reading without such a letter has its mark over its middle.
+int toneMarkX(const RomanizationStyle& style, int readingX, const char* reading, const char* mark,
+              Romanization romanization) {
+    const int letter = toneLetterIndex(reading, romanization);
+    int middle2 = 0;  // twice the x the mark's middle goes to
+    if (letter >= 0) {
+        middle2 = twiceInkMiddle(style, readingX, reading, letter);
+    } else {
+        selectReadingFont(style);
+        middle2 = 2 * readingX + textwidth(reading);
+    }
+    selectMarkFont();
+    int left = 0, top = 0, right = 0, bottom = 0;
+    if (!textinkbox(mark, left, top, right, bottom)) return middle2 / 2;
+    // Halves round down, the same way for every mark.
+    const int twice = middle2 - left - right;
+    return twice >= 0 ? twice / 2 : -((-twice + 1) / 2);
 }
 
 int toneMarkY(const RomanizationStyle& style, int lineY, char mark) {
@@ -46,7 +80,8 @@ int toneMarkY(const RomanizationStyle& style, int lineY, char mark) {
     return mark == '-' ? lineY - 6 : lineY - 7;
 }
 
-void showReadings(const RomanizationStyle& style, int x, int y, const char* text) {
+void showReadings(const RomanizationStyle& style, int x, int y, const char* text,
+                  Romanization romanization) {
     // Work copy with every blank turned into the end of a reading.
     char work[kFieldLength + 1] = {};
     for (int i = 0; i < kFieldLength && text[i] != '\0'; ++i) work[i] = text[i];
@@ -69,20 +104,19 @@ void showReadings(const RomanizationStyle& style, int x, int y, const char* text
             reading[length - 1] = '\0';
         }
         selectReadingFont(style);
-        const bool simplifiedOnly = reading[0] == '*';
-        int shift = 0;
-        if (simplifiedOnly) {
+        if (reading[0] == '*') {
             if (simplifiedMode != 1) continue;  // its line stays empty
-            shift = -(textwidth("*") / 2);
+            ++reading;
         }
-        drawText(x + style.readingOffset, lineY, simplifiedOnly ? reading + 1 : reading,
-                 style.text);
+        const int readingX = x + style.readingOffset;
+        drawText(readingX, lineY, reading, style.text);
 
-        const int markX = toneMarkX(style, x, reading, shift);
-        settextstyle(SMALL_FONT, HORIZ_DIR, USER_CHAR_SIZE);
-        setusercharsize(1, 1, 1, 2);
-        outtextxy(markX, toneMarkY(style, lineY, mark[0]), mark);
-        selectReadingFont(style);
+        if (mark[0] != ' ') {
+            const int markX = toneMarkX(style, readingX, reading, mark, romanization);
+            selectMarkFont();
+            outtextxy(markX, toneMarkY(style, lineY, mark[0]), mark);
+            selectReadingFont(style);
+        }
 
         if (n > 1) {
             const char number[2] = {static_cast<char>('1' + i), '\0'};
@@ -151,10 +185,10 @@ void StrokePanel::guideCell() {
     mouseShow();
 }
 
-void showRomanization(int x, int y, const char* text) {
-    showReadings(kPlain, x, y, text);
+void showRomanization(int x, int y, const char* text, Romanization romanization) {
+    showReadings(kPlain, x, y, text, romanization);
 }
 
-void showRomanizationLarge(int x, int y, const char* text) {
-    showReadings(kLarge, x, y, text);
+void showRomanizationLarge(int x, int y, const char* text, Romanization romanization) {
+    showReadings(kLarge, x, y, text, romanization);
 }

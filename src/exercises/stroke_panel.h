@@ -1,9 +1,10 @@
 // The 76 x 76 panel that shows stroke bitmaps at their natural size, and the display of a
-// romanization field with tone marks above the syllables.
+// romanization field with each tone mark above the vowel that carries it.
 #pragma once
 
 #include <cstdint>
 
+#include "exercises/syllables.h"
 #include "widgets/region.h"
 
 class StrokePanel : public ScreenRegion {
@@ -21,5 +22,10 @@ class StrokePanel : public ScreenRegion {
 // The four tone marks that may end a reading: v / \\ -.
 bool isToneMark(char c);
 
-void showRomanization(int x, int y, const char* text);       // default font, lines 14 apart
-void showRomanizationLarge(int x, int y, const char* text);  // small font size 7 bold, 24 apart
+// The readings of a romanization field, one a line, numbered when there are several, each tone
+// mark over the letter that carries it by the rule of the romanization (Pinyin for `mandarin`,
+// Yale for `cantonese`).
+void showRomanization(int x, int y, const char* text,
+                      Romanization romanization);  // default font, lines 14 apart
+void showRomanizationLarge(int x, int y, const char* text,
+                           Romanization romanization);  // small font size 7 bold, 24 apart

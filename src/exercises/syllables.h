@@ -7,10 +7,7 @@
 #include <string_view>
 
 // The romanization of a field: `mandarin` holds Pinyin, `cantonese` Yale.
-enum class Romanization {
-    Pinyin,
-    Yale,
-};
+enum class Romanization { Pinyin, Yale };
 
 // Index of the letter of a syllable (its letters only: no "*", no mark character) over which
 // the tone mark stands, or -1 for a syllable without a letter that could carry it.

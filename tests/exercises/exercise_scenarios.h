@@ -36,15 +36,15 @@ inline std::vector<StrokeRecord> strokesOf(int32_t index) {
 // A label and after it the readings of a field, black on the current page: in the default
 // font with the small display, or bold in the small font size 7 with the large one.
 inline void drawReadingBlock(int labelX, int readingX, int y, const char* label, const char* field,
-                             bool large) {
+                             Romanization romanization, bool large) {
     setcolor(BLACK);
     settextstyle(large ? SMALL_FONT : DEFAULT_FONT, HORIZ_DIR, large ? 7 : 1);
     if (large) {
         outTextBold(labelX, y, label);
-        showRomanizationLarge(readingX, y, field);
+        showRomanizationLarge(readingX, y, field, romanization);
     } else {
         outtextxy(labelX, y, label);
-        showRomanization(readingX, y, field);
+        showRomanization(readingX, y, field, romanization);
     }
 }
 

@@ -265,8 +265,8 @@ TEST_F(MeaningTest, WrongClickWarnsForASecondAndARightClickAfterItCounts) {
         settextstyle(DEFAULT_FONT, HORIZ_DIR, 1);
         outtextxy(30, 150, "MANDARINISCH");
         outtextxy(30, 250, "KANTONESISCH");
-        showRomanization(35, 170, currentRecord.mandarin);
-        showRomanization(35, 270, currentRecord.cantonese);
+        showRomanization(35, 170, currentRecord.mandarin, Romanization::Pinyin);
+        showRomanization(35, 270, currentRecord.cantonese, Romanization::Yale);
         settextstyle(SMALL_FONT, HORIZ_DIR, 6);
         outTextBold(25, 350, "SEHR GUT");
         outTextWide(25 + textwidth("SEHR GUT"), 350, "!");

@@ -405,8 +405,10 @@ TEST_F(ToneDataSetTest, EveryReadingTypedWithEachToneDigit) {
 
 // Both readings of the current record with their labels, as a right answer or HILFE shows them.
 void drawRevealedReadings() {
-    exercise_test::drawReadingBlock(15, 125, 300, "MANDARINISCH", currentRecord.mandarin, false);
-    exercise_test::drawReadingBlock(15, 125, 380, "KANTONESISCH", currentRecord.cantonese, false);
+    exercise_test::drawReadingBlock(15, 125, 300, "MANDARINISCH", currentRecord.mandarin,
+                                    Romanization::Pinyin, false);
+    exercise_test::drawReadingBlock(15, 125, 380, "KANTONESISCH", currentRecord.cantonese,
+                                    Romanization::Yale, false);
 }
 
 // The line under the question that says how an answer may be typed.
@@ -419,7 +421,7 @@ const char* answerForms(Dialect dialect) {
 void drawAnswerForms(Dialect dialect) {
     settextstyle(DEFAULT_FONT, HORIZ_DIR, 1);
     setcolor(DARKGRAY);
-    outtextxy(25, 284, answerForms(dialect));
+    outtextxy(25, 282, answerForms(dialect));
     setcolor(BLACK);
 }
 

@@ -4,8 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
+#include <string>
 
 #include "data/datafiles.h"
 #include "data/state.h"
@@ -119,85 +121,153 @@ struct RomanizationCase {
     bool large;
     int16_t mode;
     const char* field;
+    Romanization romanization;
     std::function<void()> expected;
 };
 
+// The leftmost and rightmost columns that draw() inks, drawn on a white band far below the
+// readings (y 400 ... 459), which is white again afterwards.
+std::pair<int, int> inkColumns(const std::function<void(int y)>& draw) {
+    setfillstyle(SOLID_FILL, WHITE);
+    bar(0, 400, 639, 459);
+    setcolor(BLACK);
+    draw(420);
+    int left = kScreenWidth, right = -1;
+    for (int y = 400; y < 460; ++y) {
+        for (int x = 0; x < kScreenWidth; ++x) {
+            if (getpixel(x, y) == WHITE) continue;
+            left = std::min(left, x);
+            right = std::max(right, x);
+        }
+    }
+    bar(0, 400, 639, 459);
+    return {left, right};
+}
+
 // The pieces of one reading line: the reading, its number and its mark (drawn one pixel
-// higher than the line's top, six or seven, in the large and the plain display).
-void reading(bool large, int x, int y, const char* text, const char* mark, int markX,
+// higher than the line's top, six or seven, in the large and the plain display), the middle of
+// the mark's ink over the middle of letter `letter` of the text (halves rounded down).
+void reading(bool large, int x, int y, const char* text, const char* mark, int letter,
              const char* number) {
-    settextstyle(large ? SMALL_FONT : DEFAULT_FONT, HORIZ_DIR, large ? 7 : 1);
-    auto draw = large ? outTextBold : outtextxy;
-    draw(x + (large ? 24 : 16), y, text);
-    if (number) draw(x, y, number);
-    if (mark) {
+    auto readingFont = [large] {
+        settextstyle(large ? SMALL_FONT : DEFAULT_FONT, HORIZ_DIR, large ? 7 : 1);
+    };
+    auto markFont = [] {
         settextstyle(SMALL_FONT, HORIZ_DIR, USER_CHAR_SIZE);
         setusercharsize(1, 1, 1, 2);
+    };
+    auto draw = large ? outTextBold : outtextxy;
+    const int readingX = x + (large ? 24 : 16);
+    int markX = 0;
+    if (mark) {
+        // The letter's own ink: what the text up to it inks, less the columns before it.
+        const std::string upTo(text, static_cast<std::size_t>(letter + 1));
+        const std::string before(text, static_cast<std::size_t>(letter));
+        readingFont();
+        const int letterX = readingX + textwidth(before.c_str());
+        const auto [l, r] = inkColumns([&](int at) {
+            readingFont();
+            draw(letterX, at, upTo.substr(before.size()).c_str());
+        });
+        const auto [ml, mr] = inkColumns([&](int at) {
+            markFont();
+            outtextxy(0, at, mark);
+        });
+        const int twice = l + r - ml - mr;
+        markX = twice >= 0 ? twice / 2 : -((-twice + 1) / 2);
+    }
+    readingFont();
+    draw(readingX, y, text);
+    if (number) draw(x, y, number);
+    if (mark) {
+        markFont();
         const int above = std::strcmp(mark, "-") == 0 ? (large ? 0 : 6) : (large ? 1 : 7);
         outtextxy(markX, y - above, mark);
     }
 }
 
-void plainReading(int x, int y, const char* text, const char* mark, int markX, const char* number) {
-    reading(false, x, y, text, mark, markX, number);
+void plainReading(int x, int y, const char* text, const char* mark, int letter,
+                  const char* number) {
+    reading(false, x, y, text, mark, letter, number);
 }
 
-void largeReading(int x, int y, const char* text, const char* mark, int markX, const char* number) {
-    reading(true, x, y, text, mark, markX, number);
-}
-
-int smallFont7Width(const char* text) {
-    settextstyle(SMALL_FONT, HORIZ_DIR, 7);
-    return textwidth(text);
+void largeReading(int x, int y, const char* text, const char* mark, int letter,
+                  const char* number) {
+    reading(true, x, y, text, mark, letter, number);
 }
 
 class RomanizationTest : public StrokePanelTest, public ::testing::WithParamInterface<int> {};
 
+constexpr Romanization kPinyin = Romanization::Pinyin;
+constexpr Romanization kYale = Romanization::Yale;
+
 const RomanizationCase kCases[] = {
-    {"one reading, no number, no mark", false, 0, "hao",
+    {"one reading, no number, no mark", false, 0, "hao", kPinyin,
      [] { plainReading(100, 200, "hao", nullptr, 0, nullptr); }},
-    {"two numbered readings with marks above their middles", false, 0, "ma- ma/",
+    {"two numbered readings with marks above their vowels", false, 0, "ma- ma/", kPinyin,
      [] {
-         plainReading(100, 200, "ma", "-", 100 + 14 + 8, "1");
-         plainReading(100, 214, "ma", "/", 100 + 14 + 8, "2");
+         plainReading(100, 200, "ma", "-", 1, "1");
+         plainReading(100, 214, "ma", "/", 1, "2");
      }},
-    {"third-tone and falling marks", false, 0, "hao\\ shuov",
+    {"Pinyin: a before o, the last vowel of uo", false, 0, "hao\\ shuov", kPinyin,
      [] {
-         plainReading(100, 200, "hao", "\\", 100 + 14 + 12, "1");
-         plainReading(100, 214, "shuo", "v", 100 + 14 + 16, "2");
+         plainReading(100, 200, "hao", "\\", 1, "1");
+         plainReading(100, 214, "shuo", "v", 3, "2");
      }},
-    {"simplified-only reading absent in traditional mode", false, 0, "*wei\\ ge-",
-     [] { plainReading(100, 214, "ge", "-", 100 + 14 + 8, "2"); }},
-    {"simplified-only reading shown without its star", false, 1, "*wei\\ ge-",
+    {"Pinyin: e, the o of ou, the last of iu and ui, ü", false, 0, "xue/ dou- liu/ gui\\ n\x81v",
+     kPinyin,
      [] {
-         plainReading(100, 200, "wei", "\\", 100 + 14 + 16 - 4, "1");
-         plainReading(100, 214, "ge", "-", 100 + 14 + 8, "2");
+         plainReading(100, 200, "xue", "/", 2, "1");
+         plainReading(100, 214, "dou", "-", 1, "2");
+         plainReading(100, 228, "liu", "/", 2, "3");
+         plainReading(100, 242, "gui", "\\", 2, "4");
+         plainReading(100, 256, "n\x81", "v", 1, "5");
      }},
-    {"a trailing blank gives an empty numbered reading", false, 0, "a ",
+    {"Yale: the first vowel, a syllabic nasal on its first letter", false, 0,
+     "yahn\\ neuih/ ngh/ mh\\", kYale,
+     [] {
+         plainReading(100, 200, "yahn", "\\", 1, "1");
+         plainReading(100, 214, "neuih", "/", 1, "2");
+         plainReading(100, 228, "ngh", "/", 0, "3");
+         plainReading(100, 242, "mh", "\\", 0, "4");
+     }},
+    {"Yale: the first vowel of a run", false, 0, "siu- heui- gwaai/", kYale,
+     [] {
+         plainReading(100, 200, "siu", "-", 1, "1");
+         plainReading(100, 214, "heui", "-", 1, "2");
+         plainReading(100, 228, "gwaai", "/", 2, "3");
+     }},
+    {"simplified-only reading absent in traditional mode", false, 0, "*wei\\ ge-", kPinyin,
+     [] { plainReading(100, 214, "ge", "-", 1, "2"); }},
+    {"simplified-only reading shown without its star", false, 1, "*wei\\ ge-", kPinyin,
+     [] {
+         plainReading(100, 200, "wei", "\\", 1, "1");
+         plainReading(100, 214, "ge", "-", 1, "2");
+     }},
+    {"a trailing blank gives an empty numbered reading", false, 0, "a ", kPinyin,
      [] {
          plainReading(100, 200, "a", nullptr, 0, "1");
          plainReading(100, 214, "", nullptr, 0, "2");
      }},
-    {"an empty field draws nothing", false, 0, "", [] {}},
-    {"more than five readings: the first five are shown", false, 0, "a b c d e f",
+    {"an empty field draws nothing", false, 0, "", kPinyin, [] {}},
+    {"more than five readings: the first five are shown", false, 0, "a b c d e f", kYale,
      [] {
          const char* texts[] = {"a", "b", "c", "d", "e"};
          const char* numbers[] = {"1", "2", "3", "4", "5"};
          for (int i = 0; i < 5; ++i)
              plainReading(100, 200 + 14 * i, texts[i], nullptr, 0, numbers[i]);
      }},
-    {"large: one reading with its mark", true, 0, "ni/",
-     [] { largeReading(100, 200, "ni", "/", 100 + 20 + smallFont7Width("ni") / 2, nullptr); }},
-    {"large: numbered readings 24 apart, level mark on the line", true, 0, "zhong- zhongv",
+    {"large: one reading with its mark", true, 0, "ni/", kPinyin,
+     [] { largeReading(100, 200, "ni", "/", 1, nullptr); }},
+    {"large: numbered readings 24 apart, level mark on the line", true, 0, "zhong- zhongv", kPinyin,
      [] {
-         largeReading(100, 200, "zhong", "-", 100 + 20 + smallFont7Width("zhong") / 2, "1");
-         largeReading(100, 224, "zhong", "v", 100 + 20 + smallFont7Width("zhong") / 2, "2");
+         largeReading(100, 200, "zhong", "-", 2, "1");
+         largeReading(100, 224, "zhong", "v", 2, "2");
      }},
-    {"large: star reading shifted by half a star", true, 1, "*yuh\\",
+    {"large: Yale, the star reading without its star", true, 1, "*yuh\\ yahn\\", kYale,
      [] {
-         const int shift = -(smallFont7Width("*") / 2);
-         largeReading(100, 200, "yuh", "\\", 100 + 20 + smallFont7Width("*yuh") / 2 + shift,
-                      nullptr);
+         largeReading(100, 200, "yuh", "\\", 1, "1");
+         largeReading(100, 224, "yahn", "\\", 1, "2");
      }},
 };
 
@@ -208,9 +278,9 @@ TEST_P(RomanizationTest, ReadingsStandWhereTheyBelong) {
     const Frame expected = renderReference(c.expected);
     const Frame actual = renderReference([&] {
         if (c.large) {
-            showRomanizationLarge(100, 200, c.field);
+            showRomanizationLarge(100, 200, c.field, c.romanization);
         } else {
-            showRomanization(100, 200, c.field);
+            showRomanization(100, 200, c.field, c.romanization);
         }
     });
     EXPECT_EQ(differingPixels(actual, expected, 0, 0, 639, 479), 0);
@@ -220,9 +290,9 @@ INSTANTIATE_TEST_SUITE_P(Fields, RomanizationTest,
                          ::testing::Range(0, static_cast<int>(std::size(kCases))));
 
 TEST_F(StrokePanelTest, RomanizationLeavesTheReadingFontSelected) {
-    showRomanization(0, 100, "ma-");
+    showRomanization(0, 100, "ma-", Romanization::Pinyin);
     EXPECT_EQ(textwidth("ab"), 16);  // the default font, 8 pixels a character
-    showRomanizationLarge(0, 100, "ma-");
+    showRomanizationLarge(0, 100, "ma-", Romanization::Yale);
     const int large = textwidth("ab");
     settextstyle(SMALL_FONT, HORIZ_DIR, 7);
     EXPECT_EQ(large, textwidth("ab"));
@@ -231,7 +301,8 @@ TEST_F(StrokePanelTest, RomanizationLeavesTheReadingFontSelected) {
 TEST_F(StrokePanelTest, FieldWithoutEndReadsNoFurtherThanItsLength) {
     char field[25];
     std::memset(field, 'a', sizeof field);  // 25 letters, no NUL
-    const Frame actual = renderReference([&] { showRomanization(0, 100, field); });
+    const Frame actual =
+        renderReference([&] { showRomanization(0, 100, field, Romanization::Pinyin); });
     const Frame expected = renderReference(
         [] { plainReading(0, 100, "aaaaaaaaaaaaaaaaaaaaaaaa", nullptr, 0, nullptr); });
     EXPECT_EQ(differingPixels(actual, expected, 0, 0, 639, 479), 0);

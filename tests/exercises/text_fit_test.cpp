@@ -1,6 +1,6 @@
 // Texts of the exercise screens in the places the screens give them: the tone marks of the
 // readings on the built data set (every mark, in both displays and both scripts, clear of every
-// letter and number and of the neighbouring lines, and above the middle of its reading), and
+// letter and number and of the neighbouring lines, and over the middle of its vowel), and
 // the notice of a wrong choice inside the area the meaning exercise wipes for it.
 #include <gtest/gtest.h>
 
@@ -38,7 +38,7 @@ std::vector<std::string> splitReadings(const std::string& field) {
 
 std::string joined(const std::vector<std::string>& readings) {
     std::string field;
-    for (const std::string& r : readings) field += (field.empty() ? "" : " ") + r;
+    for (size_t i = 0; i < readings.size(); ++i) field += (i == 0 ? "" : " ") + readings[i];
     return field;
 }
 
@@ -53,7 +53,7 @@ std::string withoutMarks(const std::string& field) {
 
 struct Display {
     const char* name;
-    void (*show)(int, int, const char*);
+    void (*show)(int, int, const char*, Romanization);
     int x, y;           // where a screen shows it
     int readingOffset;  // x of a reading from the display's x
     int lineHeight;
@@ -77,12 +77,12 @@ int bandRows(const Display& d) {
 // (y - bandTop) * kScreenWidth + x.
 using Pixels = std::vector<uint8_t>;
 
-Pixels drawn(const Display& d, const std::string& field) {
+Pixels drawn(const Display& d, const std::string& field, Romanization romanization) {
     const int top = bandTop(d), rows = bandRows(d);
     setfillstyle(SOLID_FILL, WHITE);
     bar(0, top, 639, top + rows - 1);
     setcolor(BLACK);
-    d.show(d.x, d.y, field.c_str());
+    d.show(d.x, d.y, field.c_str(), romanization);
     Pixels p(static_cast<size_t>(kScreenWidth) * rows);
     const uint8_t* f = frameBuffer() + top * kScreenWidth;
     for (size_t i = 0; i < p.size(); ++i) p[i] = f[i] != WHITE;
@@ -146,10 +146,33 @@ bool touches(const Component& mark, const Pixels& letters) {
     return false;
 }
 
+// The letter of a syllable that carries its mark. Pinyin: in a run of vowels that begins with
+// the medial i, u or ü the vowel after it, otherwise the run's first vowel (ai, ao, ei, ou,
+// iao, uai, iu, ui). Yale: the first vowel. Without vowels, the nasal that stands as one.
+int markedLetter(const std::string& letters, Romanization romanization) {
+    auto vowel = [&](std::size_t i) {
+        const char c = letters[i];
+        if (std::strchr("aeiou", c) != nullptr && c != '\0') return true;
+        return romanization == Romanization::Pinyin && c == '\x81';
+    };
+    for (std::size_t i = 0; i < letters.size(); ++i) {
+        if (!vowel(i)) continue;
+        const bool medial = std::strchr("iu\x81", letters[i]) != nullptr;
+        if (romanization == Romanization::Pinyin && medial && i + 1 < letters.size() &&
+            vowel(i + 1)) {
+            return static_cast<int>(i + 1);
+        }
+        return static_cast<int>(i);
+    }
+    const std::size_t nasal = letters.find_first_of("mn");
+    return nasal == std::string::npos ? -1 : static_cast<int>(nasal);
+}
+
 // Checks the marks of one field in one display and script; returns the number of marks seen.
-int checkField(const Display& d, const std::string& field) {
-    const Pixels all = drawn(d, field);
-    const Pixels letters = drawn(d, withoutMarks(field));
+int checkField(const Display& d, const std::string& field, Romanization romanization) {
+    const Pixels all = drawn(d, field, romanization);
+    const std::string bare = withoutMarks(field);
+    const Pixels letters = drawn(d, bare, romanization);
     Pixels marks(all.size());
     for (size_t i = 0; i < all.size(); ++i) marks[i] = all[i] && !letters[i];
 
@@ -171,56 +194,77 @@ int checkField(const Display& d, const std::string& field) {
 
     for (size_t k = 0; k < found.size(); ++k) {
         const Component& mark = found[k];
-        const int lineY = d.y + markedLines[k] * d.lineHeight - bandTop(d);  // in the band
-        SCOPED_TRACE("line " + std::to_string(markedLines[k] + 1));
+        const int line = markedLines[k];
+        const int lineY = d.y + line * d.lineHeight - bandTop(d);  // in the band
+        SCOPED_TRACE("line " + std::to_string(line + 1));
         EXPECT_FALSE(touches(mark, letters)) << "the mark touches a letter";
         // It stands above its own line, below the line before it.
         EXPECT_GT(mark.top, lineY - d.lineHeight / 2);
         EXPECT_LT(mark.bottom, lineY + d.lineHeight / 3);
-        // Above the middle of the reading's ink on its line.
+        // Over the middle of its vowel's ink: the pixels the reading cut after the vowel inks on
+        // its line and the reading cut before the vowel does not.
+        std::vector<std::string> cut = splitReadings(bare);
+        const std::string star = cut[line].starts_with("*") ? "*" : "";
+        const std::string syllable = cut[line].substr(star.size());
+        const int v = markedLetter(syllable, romanization);
+        if (v < 0) {
+            ADD_FAILURE() << "no letter for the mark in " << syllable;
+            return 0;
+        }
+        cut[line] = star + syllable.substr(0, v + 1);
+        const Pixels upTo = drawn(d, joined(cut), romanization);
+        cut[line] = star + syllable.substr(0, v);
+        const Pixels before = drawn(d, joined(cut), romanization);
         int left = 10000, right = -1;
         for (int y = lineY; y < std::min(lineY + d.lineHeight, bandRows(d)); ++y) {
             for (int x = d.x + d.readingOffset; x < kScreenWidth; ++x) {
-                if (!letters[y * kScreenWidth + x]) continue;
+                const size_t i = static_cast<size_t>(y) * kScreenWidth + x;
+                if (!upTo[i] || before[i]) continue;
                 left = std::min(left, x);
                 right = std::max(right, x);
             }
         }
-        if (right >= 0) {
-            EXPECT_NEAR((mark.left + mark.right) / 2.0, (left + right) / 2.0, 2.5);
+        if (right < 0) {
+            ADD_FAILURE() << "no ink of " << syllable[v];
+            return 0;
         }
+        EXPECT_LE(std::abs((mark.left + mark.right) / 2.0 - (left + right) / 2.0), 1.0)
+            << "mark at " << mark.left << "-" << mark.right << ", its vowel " << syllable[v]
+            << " at " << left << "-" << right;
     }
     return static_cast<int>(found.size());
 }
 
 class TextFitTest : public DataSetTest {};
 
-TEST_F(TextFitTest, EveryMarkOfTheDataSetStandsClearOfTheLetters) {
+TEST_F(TextFitTest, EveryMarkOfTheDataSetStandsOverItsVowelClearOfTheLetters) {
     const int32_t records = characterFileLength() / kCharacterRecordSize;
     ASSERT_GT(records, 0);
-    std::vector<std::string> fields;
-    std::set<std::string> pool;  // every reading of the data set, marks included
-    for (int32_t r = 0; r < records; ++r) {
-        ASSERT_EQ(readRecord(r), 1) << r;
-        for (const char* text : {currentRecord.mandarin, currentRecord.cantonese}) {
+    std::vector<std::pair<std::string, Romanization>> fields;
+    for (Romanization romanization : {Romanization::Pinyin, Romanization::Yale}) {
+        std::set<std::string> pool;  // every reading of the data set, marks included
+        for (int32_t r = 0; r < records; ++r) {
+            ASSERT_EQ(readRecord(r), 1) << r;
+            const char* text = romanization == Romanization::Pinyin ? currentRecord.mandarin
+                                                                    : currentRecord.cantonese;
             const std::string field(text, strnlen(text, 25));
-            fields.push_back(field);
+            fields.emplace_back(field, romanization);
             for (const std::string& reading : splitReadings(field)) {
                 if (!reading.empty()) pool.insert(reading);
             }
         }
-    }
-    // Fields of up to five readings, so that every reading of the set stands on every line
-    // under every other: each reading after the readings that come before it in the pool.
-    const std::vector<std::string> all(pool.begin(), pool.end());
-    for (size_t start = 0; start < all.size(); ++start) {
-        std::vector<std::string> readings;
-        for (size_t k = 0; k < 5; ++k) {
-            const std::string& next = all[(start + k * 7) % all.size()];
-            if (joined(readings).size() + 1 + next.size() > 24) break;
-            readings.push_back(next);
+        // Fields of up to five readings, so that every reading of the set stands on every line
+        // under every other: each reading after the readings that come before it in the pool.
+        const std::vector<std::string> all(pool.begin(), pool.end());
+        for (size_t start = 0; start < all.size(); ++start) {
+            std::vector<std::string> readings;
+            for (size_t k = 0; k < 5; ++k) {
+                const std::string& next = all[(start + k * 7) % all.size()];
+                if (joined(readings).size() + 1 + next.size() > 24) break;
+                readings.push_back(next);
+            }
+            fields.emplace_back(joined(readings), romanization);
         }
-        fields.push_back(joined(readings));
     }
 
     int marks = 0;
@@ -228,11 +272,11 @@ TEST_F(TextFitTest, EveryMarkOfTheDataSetStandsClearOfTheLetters) {
     for (const Display& d : kDisplays) {
         for (int16_t mode : {int16_t{0}, int16_t{1}}) {
             simplifiedMode = mode;
-            for (const std::string& field : fields) {
+            for (const auto& [field, romanization] : fields) {
                 SCOPED_TRACE(std::string(d.name) + (mode ? ", simplified: " : ", traditional: ") +
                              field);
                 lineCounts.insert(std::min<size_t>(5, splitReadings(field).size()));
-                marks += checkField(d, field);
+                marks += checkField(d, field, romanization);
                 if (HasFailure()) return;
             }
         }

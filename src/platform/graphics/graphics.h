@@ -89,6 +89,10 @@ void setusercharsize(int multX, int divX, int multY, int divY);
 void outtextxy(int x, int y, const char* text);
 int textwidth(const char* text);
 int textheight(const char* text);
+// The box the ink of text covers when it is drawn at (0, 0) in the current style, corners
+// included; false, and the box untouched, for a text without ink. Beyond the DOS kit's
+// operations: the readings set a tone mark over the middle of the letter that carries it.
+bool textinkbox(const char* text, int& left, int& top, int& right, int& bottom);
 void moveto(int x, int y);
 void moverel(int dx, int dy);
 int getx();

@@ -10,8 +10,10 @@
 // font's device metrics fit it to single sizes: whole-pixel changes of the advances of some
 // characters (the ink stays centred in the changed advance), and at size 7 a cell that reaches
 // higher above the letters.
+#include <algorithm>
 #include <array>
 #include <climits>
+#include <cstdint>
 #include <cstring>
 
 #include "platform/cp437.h"
@@ -160,7 +162,9 @@ void drawBitmapText(int64_t x, int64_t y, const uint8_t* text, uint8_t colour) {
     }
 }
 
-void drawStrokeText(int64_t x, int64_t y, const uint8_t* text, uint8_t colour) {
+// Calls segment(x1, y1, x2, y2) for every line of the stroked text drawn at (x, y).
+template <typename Segment>
+void walkStrokeText(int64_t x, int64_t y, const uint8_t* text, Segment&& segment) {
     const StrokeFont& font = *strokeFont();
     const StrokeScale s = strokeScale();
     const StrokeGlyph* glyphs = glyphTable(font);
@@ -178,13 +182,19 @@ void drawStrokeText(int64_t x, int64_t y, const uint8_t* text, uint8_t colour) {
             }
             const int64_t px = inkX + roundDiv((p[0] - g.left) * s.x.num, s.x.den);
             const int64_t py = y + roundDiv((p[1] - top) * s.y.num, s.y.den);
-            if (penDown) strokeLine(lastX, lastY, px, py, colour);
+            if (penDown) segment(lastX, lastY, px, py);
             lastX = px;
             lastY = py;
             penDown = true;
         }
         x += glyphAdvance(font, s, *text);
     }
+}
+
+void drawStrokeText(int64_t x, int64_t y, const uint8_t* text, uint8_t colour) {
+    walkStrokeText(x, y, text, [colour](int64_t x1, int64_t y1, int64_t x2, int64_t y2) {
+        strokeLine(x1, y1, x2, y2, colour);
+    });
 }
 
 }  // namespace
@@ -228,6 +238,42 @@ int textwidth(const char* text) {
         width = static_cast<int64_t>(std::strlen(text)) * 8 * bitmapScale();
     }
     return clampToInt(width);
+}
+
+bool textinkbox(const char* text, int& left, int& top, int& right, int& bottom) {
+    if (!text) return false;
+    const auto* bytes = reinterpret_cast<const uint8_t*>(text);
+    int64_t x1 = INT64_MAX, y1 = INT64_MAX, x2 = INT64_MIN, y2 = INT64_MIN;
+    auto cover = [&](int64_t x, int64_t y) {
+        x1 = std::min(x1, x);
+        y1 = std::min(y1, y);
+        x2 = std::max(x2, x);
+        y2 = std::max(y2, y);
+    };
+    if (strokeFont()) {
+        walkStrokeText(0, 0, bytes, [&](int64_t ax, int64_t ay, int64_t bx, int64_t by) {
+            cover(ax, ay);
+            cover(bx, by);
+        });
+    } else {
+        const int n = bitmapScale();
+        for (int64_t x = 0; *bytes; ++bytes, x += 8 * n) {
+            const uint8_t* rows = &kBitmapFont8x8[*bytes * 8];
+            for (int r = 0; r < 8; ++r) {
+                for (int c = 0; c < 8; ++c) {
+                    if (!(rows[r] & (0x80 >> c))) continue;
+                    cover(x + c * n, r * n);
+                    cover(x + c * n + n - 1, r * n + n - 1);
+                }
+            }
+        }
+    }
+    if (x2 < x1) return false;
+    left = clampToInt(x1);
+    top = clampToInt(y1);
+    right = clampToInt(x2);
+    bottom = clampToInt(y2);
+    return true;
 }
 
 int textheight(const char* /*text*/) {

@@ -122,6 +122,26 @@ TEST_F(GraphicsText, TextCellTopIsAtYAndInkStaysInItsColumns) {
     EXPECT_EQ(block.bottom, 31);
 }
 
+// The ink box the kit reports is the box of what outtextxy draws, in every style, for single
+// letters, tone marks, a whole word and a text without ink.
+TEST_F(GraphicsText, InkBoxIsTheBoxOfTheDrawnPixels) {
+    for (const Style& s : kStyles) {
+        for (const char* text : {"i", "m", "a", "\x81", "-", "/", "v", "\\", "gwaai", " "}) {
+            SCOPED_TRACE(std::string(s.name) + " '" + text + "'");
+            select(s);
+            int left = 0, top = 0, right = 0, bottom = 0;
+            const bool any = textinkbox(text, left, top, right, bottom);
+            const Ink drawn = drawnInk(200, 150, text);
+            ASSERT_EQ(any, drawn.any());
+            if (!any) continue;
+            EXPECT_EQ(left + 200, drawn.left);
+            EXPECT_EQ(right + 200, drawn.right);
+            EXPECT_EQ(top + 150, drawn.top);
+            EXPECT_EQ(bottom + 150, drawn.bottom);
+        }
+    }
+}
+
 TEST_F(GraphicsText, GermanLettersHaveTheirOwnShapes) {
     const char* letters[][2] = {{"ä"_cp, "a"}, {"ö"_cp, "o"}, {"ü"_cp, "u"},
                                 {"Ä"_cp, "A"}, {"Ö"_cp, "O"}, {"Ü"_cp, "U"}};
