@@ -1,5 +1,5 @@
 // The whole course, lesson by lesson, through every exercise as a learner goes through it on
-// the built data set: the guided exercise traced stroke by stroke along the stroke data's
+// the built data set: the writing exercises traced stroke by stroke along the stroke data's
 // medians in both scripts, the pronunciation exercise with every stored reading, the meaning
 // exercise with every box of every character, and the practice sheets in both scripts. The
 // lessons are walked in groups, one test each, so that the groups run side by side.
@@ -12,6 +12,7 @@
 #include "data/datafiles.h"
 #include "data/state.h"
 #include "dataset_support.h"
+#include "exercises/drawing_exercise.h"
 #include "exercises/guided.h"
 #include "exercises/meaning.h"
 #include "exercises/pronunciation.h"
@@ -79,6 +80,8 @@ class CourseWalk : public DataSetTest, public ::testing::WithParamInterface<int>
         first = GetParam() * kLessonsPerGroup + 1;
         last = std::min(lessons, first + kLessonsPerGroup - 1);
         if (first > lessons) GTEST_SKIP() << "the course has " << lessons << " lessons";
+        // Ten lessons of writing take some hours of the virtual clock.
+        host.setTimeLimitMs(uint64_t{24} * 3600 * 1000);
     }
 
     // Starts an exercise on the first record of lesson n, as the lesson menu does.
@@ -100,24 +103,39 @@ class CourseWalk : public DataSetTest, public ::testing::WithParamInterface<int>
 };
 
 // Every stroke of every character, traced along its median in the order of the strokes, is
-// accepted at once: each character ends with the chime, and no warning sounds.
-TEST_P(CourseWalk, GuidedExerciseAcceptsEveryStrokeTracedAlongItsMedian) {
+// accepted at once: each character ends with the chime, and no warning sounds. The guided
+// exercise in both scripts, the exercises without the strip and from memory in one each.
+TEST_P(CourseWalk, WritingExercisesAcceptEveryStrokeTracedAlongItsMedian) {
+    const struct {
+        const char* name;
+        void (*run)();
+        int canvasX;
+        int script;
+    } exercises[] = {
+        {"guided", [] { runGuidedTracing(); }, scenario::kGuidedCanvasX, 0},
+        {"guided", [] { runGuidedTracing(); }, scenario::kGuidedCanvasX, 1},
+        {"without the strip", [] { runDrawingExercise(DrawingMode::TracingWithoutStrip); },
+         scenario::kDrawingCanvasX, 0},
+        {"from memory", [] { runDrawingExercise(DrawingMode::FromMemory); },
+         scenario::kDrawingCanvasX, 1},
+    };
     for (int n = first; n <= last; ++n) {
-        for (int script : {0, 1}) {
-            SCOPED_TRACE("lesson " + std::to_string(n) + (script ? " simplified" : " traditional"));
+        for (const auto& exercise : exercises) {
+            const int script = exercise.script;
+            SCOPED_TRACE("lesson " + std::to_string(n) + ", " + exercise.name +
+                         (script ? ", simplified" : ", traditional"));
             host.clearSpeakerLog();
             startLesson(n, script);
             std::vector<std::size_t> marks;  // the speaker log's length after each character
             host.at(host.nowUs() / 1000 + 300);
             for (int i = 0; i < charactersIn(n); ++i) {
                 for (const auto& median : dataset::medians(shown(currentRecordIndex + i, script)))
-                    host.drag(medianDrag(median, scenario::kGuidedCanvasX, scenario::kCanvasY))
-                        .after(500);
+                    host.drag(medianDrag(median, exercise.canvasX, scenario::kCanvasY)).after(500);
                 host.after(500).call([&] { marks.push_back(host.speakerLog().size()); });
                 host.click(scenario::kNaechstes.first, scenario::kNaechstes.second).after(300);
             }
             host.key(27);
-            runGuidedTracing();
+            exercise.run();
             ASSERT_EQ(marks.size(), static_cast<std::size_t>(charactersIn(n)));
             std::size_t from = 0;
             for (int i = 0; i < charactersIn(n); ++i) {
