@@ -12,8 +12,9 @@ void PressLatch::change(int buttons, Point at, bool sample) {
     if (steps_.size() == 1) {
         if (sample) {
             shown_ = 0;
-        } else if (shown_ >= kHoldQueries) {
-            // Seen long enough, and nothing new to show about it: the change is live at once.
+        } else if (shown_ >= 1) {
+            // The program has read the live state, and there is nothing new to show about it:
+            // the change is live at once.
             left.buttons = buttons;
             shown_ = 0;
             return;

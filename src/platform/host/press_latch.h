@@ -5,9 +5,10 @@
 //
 // - A tap: a finger or a pen goes down and up again between two polls (or while the program
 //   plays a tune), and no poll ever saw the button held. Here every state the device went
-//   through is shown to the program in turn, each for kHoldQueries queries, enough for every
-//   widget of a pass to see it: a tap is a press seen at the next polls, and its release at
-//   the polls after.
+//   through that no query saw is shown to the program in turn, each for kHoldQueries queries,
+//   enough for every widget of a pass to see it: a tap is a press seen at the next polls, and
+//   its release at the polls after. A change after a state the program has read is shown at
+//   the next query.
 // - The end of a stroke: the capture adds the pointer's cells to the trace only while the
 //   button is held, and the pointer conditioning may hold the position read a little behind
 //   the hand. When the button goes up, the program first reads the hand's last raw position
@@ -15,9 +16,9 @@
 //   the trace ends in the cell where the hand let go, and only then the release.
 //
 // Latching begins with the program's first query. The state being shown is the device's live
-// state once the program has seen everything before it: then the position read is the conditioned
-// position as it moves. States still waiting to be shown keep the position they had. Plain
-// bookkeeping, shared by the window, browser and scripted hosts.
+// state once the program has seen everything before it: then the position read is the
+// conditioned position as it moves. States still waiting to be shown keep the position they had.
+// Plain bookkeeping, shared by the window, browser and scripted hosts.
 #pragma once
 
 #include <cstddef>

@@ -82,12 +82,14 @@ void PointerInput::place(double x, double y, Step step) {
             break;
     }
     const pointer_filter::Point after = filter_.position();
+    latch_.move(after);
     if (after.x != before.x || after.y != before.y) changed_ = true;
 }
 
 void PointerInput::moveTo(double x, double y) {
     filter_.place(
         {std::clamp(x, 0.0, kScreenWidth - 1.0), std::clamp(y, 0.0, kScreenHeight - 1.0)});
+    latch_.place(filter_.position());
 }
 
 bool PointerInput::accepts(int id) const {
@@ -120,7 +122,7 @@ void PointerInput::down(int id, PointerKind kind, int button, double x, double y
     place(x, y, bit != 0 ? Step::Press : Step::Move);
     if (bit == 0) return;
     held_ |= bit;
-    unreported_ |= bit;
+    latch_.press(bit, filter_.position());
     changed_ = true;
 }
 
@@ -143,7 +145,7 @@ void PointerInput::up(int id, PointerKind kind, int button, double x, double y) 
     place(x, y, (held_ & bit) != 0 ? Step::Release : Step::Move);
     if ((held_ & bit) == 0) return;
     held_ &= ~bit;
-    if ((unreported_ & bit) != 0) pendingRelease_ |= bit;
+    latch_.release(bit, filter_.position());
     changed_ = true;
 }
 
@@ -152,6 +154,7 @@ void PointerInput::cancel(int id) {
     contactId_ = -1;
     if ((held_ & kMouseLeft) != 0) {
         held_ &= ~kMouseLeft;
+        latch_.release(kMouseLeft, filter_.position());
         changed_ = true;
     }
 }
@@ -159,14 +162,8 @@ void PointerInput::cancel(int id) {
 void PointerInput::releaseAll() {
     if (held_ != 0) changed_ = true;
     held_ = 0;
+    latch_.clear();
     contactId_ = -1;
-}
-
-int PointerInput::queryButtons() {
-    const int buttons = held_ | pendingRelease_;
-    unreported_ = 0;
-    pendingRelease_ = 0;
-    return buttons;
 }
 
 bool PointerInput::takeChanged() {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/host/pointer_filter.h"
+#include "platform/host/press_latch.h"
 
 namespace web_detail {
 
@@ -59,12 +60,13 @@ class PointerInput {
     // Everything lets go (the page lost focus): no button stays held.
     void releaseAll();
 
-    // Mouse-driver function 3's buttons: those held, and those pressed and released since the
-    // last query (a tap shorter than a poll still shows as one press). Clears the latter.
-    int queryButtons();
-    // The position the program reads.
-    double x() const { return filter_.position().x; }
-    double y() const { return filter_.position().y; }
+    // Mouse-driver function 3's buttons, through the press latch the other hosts use (a tap
+    // between two queries is seen, and a stroke's last raw position with the button held
+    // before its release).
+    int queryButtons() { return latch_.query(); }
+    // The position the program reads (with the buttons of the last query).
+    double x() const { return latch_.position().x; }
+    double y() const { return latch_.position().y; }
     // True when the last event moved the position or changed a button.
     bool takeChanged();
 
@@ -74,9 +76,8 @@ class PointerInput {
     void place(double x, double y, Step step);
 
     pointer_filter::PointerFilter filter_;
+    PressLatch latch_{{320, 240}};
     int held_ = 0;
-    int unreported_ = 0;
-    int pendingRelease_ = 0;
     int contactId_ = -1;  // the pen or finger drawing now, or -1
     bool changed_ = false;
 };

@@ -277,6 +277,8 @@ void WebHost::mouseQuery(int& buttons, int& x, int& y) {
     Impl& d = *impl_;
     poll();
     buttons = d.pointer.queryButtons() & (kMouseLeft | kMouseRight | 4);
+    d.px = static_cast<int>(std::floor(d.pointer.x()));
+    d.py = static_cast<int>(std::floor(d.pointer.y()));
     x = d.px;
     y = d.py;
 }

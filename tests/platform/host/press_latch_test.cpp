@@ -83,9 +83,9 @@ TEST(PressLatch, StrokeEndsWithTheRawReleasePositionHeld) {
     EXPECT_EQ(queries(latch, kHold + 1), times(kHold, {1, 19.5, 10}) + times(1, {0, 25, 10}));
 }
 
-TEST(PressLatch, StateSeenLongEnoughChangesAtTheNextQuery) {
+TEST(PressLatch, PressAfterAReleaseReadChangesAtTheNextQuery) {
     PressLatch latch({0, 0});
-    queries(latch, kHold);
+    queries(latch, 1);
     latch.press(1, {5, 5});
     EXPECT_EQ(queries(latch, 1), times(1, {1, 5, 5}));
     EXPECT_FALSE(latch.waiting());

@@ -65,10 +65,10 @@ Seen query(SdlInput& in) {
 }
 
 // What the program reads once the press latch has shown it the state waiting (a release
-// sample), and the live state after it long enough for the next press to show at once.
+// sample, a tap): the live state.
 Seen settled(SdlInput& in) {
     Seen seen = query(in);
-    for (int i = 0; i < 2 * PressLatch::kHoldQueries; ++i) seen = query(in);
+    for (int i = 0; i < PressLatch::kHoldQueries; ++i) seen = query(in);
     return seen;
 }
 

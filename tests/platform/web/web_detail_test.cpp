@@ -8,6 +8,7 @@
 
 #include "platform/graphics/graphics.h"
 #include "platform/host/host.h"
+#include "platform/host/press_latch.h"
 
 using namespace web_detail;
 
@@ -80,6 +81,14 @@ TEST(WebKeys, PrintScreenAndCtrlPPrint) {
     EXPECT_EQ(hostKey("p", kCtrl | kAlt), HostKey::None);  // AltGr+P types
 }
 
+// The buttons the program reads once the press latch has shown it what waits (a release
+// sample, a tap): the live state.
+int settled(PointerInput& in) {
+    int buttons = in.queryButtons();
+    for (int i = 0; i < PressLatch::kHoldQueries; ++i) buttons = in.queryButtons();
+    return buttons;
+}
+
 TEST(WebPointer, MouseButtonsAndShortClicks) {
     PointerInput in;
     in.move(1, PointerKind::Mouse, 100.7, 50.2);
@@ -91,13 +100,13 @@ TEST(WebPointer, MouseButtonsAndShortClicks) {
     EXPECT_EQ(in.queryButtons(), kMouseRight);
     EXPECT_EQ(in.queryButtons(), kMouseRight);  // held
     in.up(1, PointerKind::Mouse, 2, 100, 50);
-    EXPECT_EQ(in.queryButtons(), 0);  // the press was seen, the release needs no report
+    EXPECT_EQ(settled(in), 0);
 
-    // A click between two queries shows once.
+    // A click between two queries shows as a press, then its release.
     in.down(1, PointerKind::Mouse, 0, 10, 10);
     in.up(1, PointerKind::Mouse, 0, 10, 10);
     EXPECT_EQ(in.queryButtons(), kMouseLeft);
-    EXPECT_EQ(in.queryButtons(), 0);
+    EXPECT_EQ(settled(in), 0);
 
     in.down(1, PointerKind::Mouse, 1, 10, 10);
     EXPECT_EQ(in.queryButtons(), 4);  // middle
@@ -122,6 +131,7 @@ TEST(WebPointer, ATrembleStaysOutOfThePositionPressAndReleaseAreExact) {
     EXPECT_DOUBLE_EQ(in.x(), 110.9);
     EXPECT_DOUBLE_EQ(in.y(), 101.1);
     // The program moves the pointer; small moves near it then stay out as well.
+    settled(in);
     in.moveTo(30, 50);
     in.move(1, PointerKind::Mouse, 30.9, 50.9);
     EXPECT_DOUBLE_EQ(in.x(), 30);
@@ -146,13 +156,15 @@ TEST(WebPointer, PenAndTouchContactIsTheLeftButton) {
         EXPECT_EQ(in.x(), 220);
         EXPECT_EQ(in.queryButtons(), kMouseLeft);
         in.up(7, kind, 0, 225, 131);
-        EXPECT_EQ(in.x(), 225);  // the release position is handed on
-        EXPECT_EQ(in.queryButtons(), 0);
-        // A tap between two queries is one press.
+        // The release position is handed on, read with the contact still held first.
+        EXPECT_EQ(in.queryButtons(), kMouseLeft);
+        EXPECT_EQ(in.x(), 225);
+        EXPECT_EQ(settled(in), 0);
+        // A tap between two queries is one press, then its release.
         in.down(7, kind, -1, 50, 50);
         in.up(7, kind, -1, 50, 50);
         EXPECT_EQ(in.queryButtons(), kMouseLeft);
-        EXPECT_EQ(in.queryButtons(), 0);
+        EXPECT_EQ(settled(in), 0);
     }
 }
 
@@ -167,7 +179,7 @@ TEST(WebPointer, OnePointerDrawsAtATime) {
     in.up(2, PointerKind::Touch, 0, 410, 410);
     EXPECT_EQ(in.queryButtons(), kMouseLeft);  // the first finger still draws
     in.up(1, PointerKind::Touch, 0, 120, 100);
-    EXPECT_EQ(in.queryButtons(), 0);
+    EXPECT_EQ(settled(in), 0);
     // Then the mouse again, and a pen after it.
     in.move(3, PointerKind::Mouse, 600, 20);
     EXPECT_EQ(in.x(), 600);
@@ -189,7 +201,7 @@ TEST(WebPointer, CancelAndLostFocusLetGo) {
     in.down(1, PointerKind::Touch, 0, 100, 100);
     EXPECT_EQ(in.queryButtons(), kMouseLeft);
     in.cancel(1);
-    EXPECT_EQ(in.queryButtons(), 0);
+    EXPECT_EQ(settled(in), 0);
     in.down(2, PointerKind::Touch, 0, 100, 100);  // a new finger may draw at once
     EXPECT_EQ(in.queryButtons(), kMouseLeft);
 
