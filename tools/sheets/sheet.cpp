@@ -46,7 +46,8 @@ constexpr double kTextWidth = kPageWidth - kMargin - kTextLeft;
 constexpr double kReadingsBaseline = 4.2;
 constexpr double kMeaningsBaseline = 9.3, kMeaningsLeading = 4.0;
 constexpr int kMeaningLines = 2;
-constexpr double kStripTop = 15.5, kStripBottom = kModelSize, kStripGap = 0.8;
+// The strip stands below the last line of the meanings, down to the model cell's foot.
+constexpr double kStripBelowMeanings = 2.2, kStripBottom = kModelSize, kStripGap = 0.8;
 constexpr double kStripMaxCell = 12;
 constexpr double kPracticeTop = kModelSize + 2.4;
 constexpr int kPracticeCells = 10;
@@ -199,8 +200,8 @@ void drawGrids(cairo_t* cr, const std::vector<Cell>& cells, double frameWidth) {
 }
 
 // The strip's cells: one row, or two when one would make them smaller.
-std::vector<Cell> stripCells(int strokes, double top) {
-    const double height = kStripBottom - kStripTop;
+std::vector<Cell> stripCells(int strokes, double top, double stripTop) {
+    const double height = kStripBottom - stripTop;
     auto sizeFor = [&](int rows) {
         const int perRow = (strokes + rows - 1) / rows;
         const double byWidth = (kTextWidth + kStripGap) / perRow - kStripGap;
@@ -369,7 +370,8 @@ void drawReadings(cairo_t* cr, const Fonts& fonts, const SheetCharacter& c, int 
     }
 }
 
-void drawMeanings(cairo_t* cr, const Fonts& fonts, const SheetCharacter& c, double y) {
+// Returns the number of lines.
+int drawMeanings(cairo_t* cr, const Fonts& fonts, const SheetCharacter& c, double y) {
     // The separator holds to the meaning before it (a no-break space), so no line starts
     // with it.
     const std::string text = joined(c.texts.meanings, "\u00A0· ");
@@ -382,6 +384,7 @@ void drawMeanings(cairo_t* cr, const Fonts& fonts, const SheetCharacter& c, doub
     if (lines.size() > kMeaningLines) throw SheetError("meanings do not fit: " + text);
     for (std::size_t k = 0; k < lines.size(); ++k)
         showText(cr, style, kTextLeft, y + kMeaningsLeading * static_cast<double>(k), lines[k]);
+    return static_cast<int>(lines.size());
 }
 
 void drawBlock(cairo_t* cr, const Fonts& fonts, const SheetCharacter& c, double top) {
@@ -389,8 +392,13 @@ void drawBlock(cairo_t* cr, const Fonts& fonts, const SheetCharacter& c, double 
     for (const auto& svg : c.outlines) strokes.push_back(chardata::outlineCommands(svg));
     const int n = static_cast<int>(strokes.size());
 
+    drawReadings(cr, fonts, c, n, top + kReadingsBaseline);
+    const int lines = std::max(1, drawMeanings(cr, fonts, c, top + kMeaningsBaseline));
+    const double stripTop =
+        kMeaningsBaseline + (lines - 1) * kMeaningsLeading + kStripBelowMeanings;
+
     std::vector<Cell> cells{{kMargin, top, kModelSize}};
-    const std::vector<Cell> strip = stripCells(n, top);
+    const std::vector<Cell> strip = stripCells(n, top, stripTop);
     std::vector<Cell> practice;
     for (int k = 0; k < kPracticeCells; ++k)
         practice.push_back({kMargin + k * kPracticeSize, top + kPracticeTop, kPracticeSize});
@@ -416,9 +424,6 @@ void drawBlock(cairo_t* cr, const Fonts& fonts, const SheetCharacter& c, double 
         paintForm(cr, copy.get(), kCopyOpacities[k], practice[k].x, practice[k].y,
                   practice[k].size);
     }
-
-    drawReadings(cr, fonts, c, n, top + kReadingsBaseline);
-    drawMeanings(cr, fonts, c, top + kMeaningsBaseline);
 }
 
 std::string scriptName(Script script) {
