@@ -85,7 +85,7 @@ std::string indexPage(const std::vector<SheetFile>& files) {
             "  td, th { border-bottom: 1px solid #ccc; padding: 0.4em; text-align: left;"
             " vertical-align: top; }\n"
             "  .zeichen { font-size: 1.15em; letter-spacing: 0.1em; }\n"
-            "  .groesse { color: #555; font-size: 0.9em; }\n</style>\n</head>\n<body>\n"
+            "</style>\n</head>\n<body>\n"
             "<h1>HANVELO – Übungsblätter</h1>\n"
             "<p>Für jede Lektion ein Übungsblatt in traditioneller und in vereinfachter Schrift "
             "(PDF, A4): jedes Zeichen als Vorlage mit Aussprache, Bedeutungen und Strichfolge, "
@@ -97,10 +97,11 @@ std::string indexPage(const std::vector<SheetFile>& files) {
         for (const SheetFile* f : {&files[k], &files[k + 1]}) {
             std::string characters;
             for (char32_t c : f->characters) characters += chardata::utf8(c);
-            html << "<td><a href=\"" << f->name << "\" class=\"zeichen\">" << characters
-                 << "</a><br><span class=\"groesse\">" << f->pages
+            html << "<td><a href=\"" << f->name << "\">PDF, " << f->pages
                  << (f->pages == 1 ? " Seite, " : " Seiten, ") << kilobytes(f->bytes)
-                 << "</span></td>";
+                 << "</a><br><span class=\"zeichen\" lang=\""
+                 << (f->script == Script::Traditional ? "zh-Hant" : "zh-Hans") << "\">"
+                 << characters << "</span></td>";
         }
         html << "</tr>\n";
     }
