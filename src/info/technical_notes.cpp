@@ -123,6 +123,12 @@ constexpr BodyLine kScreenPrintLines[] = {
     {252, "die nächste freie Nummer. Mißlingt das Speichern, ertönt der Warnton."_cp},
     {284, "Drucken Sie die Datei mit einem beliebigen Bildbetrachter aus,"_cp},
     {300, "am besten auf einer ganzen Seite."_cp},
+    // The practice sheets as PDF, made when the program is built.
+    {332, "Übungsblätter zum Ausdrucken (A4, PDF) für jede Lektion in beiden"_cp},
+    {348, "Schriften liegen im Ordner 'sheets' neben den Datendateien von"_cp},
+    {364, "HANVELO, nach der Installation z. B. in /usr/share/hanvelo/sheets:"_cp},
+    {396, "     hanvelo-lektion-01-traditionell.pdf, ...-vereinfacht.pdf"_cp},
+    {428, "Die Webseite von HANVELO bietet sie neben dem Bildschirm an."_cp},
 };
 constexpr NotesText kScreenPrint{"Bildschirmausdruck"_cp, 60, 8, kScreenPrintLines};
 

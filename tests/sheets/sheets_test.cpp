@@ -14,7 +14,6 @@
 #include <fstream>
 #include <iterator>
 #include <map>
-#include <regex>
 
 #include "chardata.h"
 #include "data/records.h"
@@ -203,8 +202,8 @@ TEST(SheetFiles, EachIsValidPdfWithItsFontsEmbedded) {
             const std::string& embedded = w[w.size() - 5];
             EXPECT_EQ(embedded, "yes") << s.path << ": " << line;
             EXPECT_EQ(w[w.size() - 4], "yes") << s.path << ": not a subset: " << line;
-            regular = regular || std::regex_search(w[0], std::regex(R"(\+DejaVuSans$)"));
-            bold = bold || std::regex_search(w[0], std::regex(R"(\+DejaVuSans-Bold$)"));
+            regular = regular || w[0].ends_with("+DejaVuSans");
+            bold = bold || w[0].ends_with("+DejaVuSans-Bold");
         }
         EXPECT_GT(rows, 0) << s.path;
         EXPECT_TRUE(regular && bold) << s.path << "\n" << fonts.output;
@@ -231,18 +230,22 @@ std::vector<std::vector<Word>> pageWords(const fs::path& pdf) {
     const Command r = run("pdftotext -bbox " + quoted(pdf) + " -");
     EXPECT_EQ(r.status, 0) << r.output;
     std::vector<std::vector<Word>> pages;
-    const std::regex word(
-        R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re");
     constexpr double mm = 25.4 / 72;
+    // <word xMin="…" yMin="…" xMax="…" yMax="…">text</word>, one a line
+    auto attribute = [](const std::string& line, const char* name) {
+        const auto at = line.find(std::string(name) + "=\"");
+        return at == std::string::npos ? -1.0 : std::stod(line.substr(at + std::strlen(name) + 2));
+    };
     std::istringstream lines(r.output);
     std::string line;
-    std::smatch m;
     while (std::getline(lines, line)) {
         if (line.find("<page ") != std::string::npos) pages.emplace_back();
-        if (std::regex_search(line, m, word) && !pages.empty()) {
-            pages.back().push_back({unescaped(m[5]), std::stod(m[1]) * mm, std::stod(m[2]) * mm,
-                                    std::stod(m[3]) * mm, std::stod(m[4]) * mm});
-        }
+        const auto open = line.find("<word "), text = line.find('>', open),
+                   close = line.find("</word>");
+        if (open == std::string::npos || close == std::string::npos || pages.empty()) continue;
+        pages.back().push_back({unescaped(line.substr(text + 1, close - text - 1)),
+                                attribute(line, "xMin") * mm, attribute(line, "yMin") * mm,
+                                attribute(line, "xMax") * mm, attribute(line, "yMax") * mm});
     }
     return pages;
 }
@@ -360,6 +363,10 @@ TEST(SheetFiles, TheFirstCharacterReadsAsTheDataGivesIt) {
 TEST(SheetFiles, TheSameSourcesGiveTheSameBytes) {
     const fs::path again = fs::temp_directory_path() / "hanvelo_sheets_again";
     fs::remove_all(again);
+    // A sheet of a lesson the course no longer has goes; other files stay.
+    fs::create_directories(again);
+    std::ofstream(again / "hanvelo-lektion-99-vereinfacht.pdf") << "old";
+    std::ofstream(again / "notes.txt") << "mine";
     sheets::Options o;
     o.lessons = HANVELO_SHEETS_LESSONS;
     o.strokes = HANVELO_SHEETS_STROKES;
@@ -376,6 +383,8 @@ TEST(SheetFiles, TheSameSourcesGiveTheSameBytes) {
         EXPECT_TRUE(bytesOf(again / name) == bytesOf(s.path)) << name << " differs";
     }
     EXPECT_TRUE(bytesOf(again / "index.html") == bytesOf(kSheets / "index.html"));
+    EXPECT_FALSE(fs::exists(again / "hanvelo-lektion-99-vereinfacht.pdf"));
+    EXPECT_TRUE(fs::exists(again / "notes.txt"));
     fs::remove_all(again);
 }
 

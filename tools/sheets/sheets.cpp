@@ -10,7 +10,6 @@
 #include <iterator>
 #include <memory>
 #include <mutex>
-#include <regex>
 #include <sstream>
 #include <thread>
 
@@ -109,6 +108,29 @@ std::string indexPage(const std::vector<SheetFile>& files) {
     return html.str();
 }
 
+// text has the shape of pattern, where "d" stands for any digit.
+bool matches(const std::string& text, const std::string& pattern) {
+    if (text.size() != pattern.size()) return false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const bool digit = text[i] >= '0' && text[i] <= '9';
+        if (pattern[i] == 'd' ? !digit : text[i] != pattern[i]) return false;
+    }
+    return true;
+}
+
+// A name the sheet maker writes: hanvelo-lektion-NN-traditionell.pdf, -vereinfacht.pdf,
+// and those names with ".tmp".
+bool isSheetName(std::string name) {
+    const std::string prefix = "hanvelo-lektion-";
+    if (name.size() > 4 && name.compare(name.size() - 4, 4, ".tmp") == 0)
+        name.resize(name.size() - 4);
+    if (name.rfind(prefix, 0) != 0) return false;
+    std::size_t i = prefix.size(), digits = 0;
+    while (i < name.size() && name[i] >= '0' && name[i] <= '9') ++i, ++digits;
+    const std::string rest = name.substr(i);
+    return digits > 0 && (rest == "-traditionell.pdf" || rest == "-vereinfacht.pdf");
+}
+
 void writeText(const fs::path& path, const std::string& text) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out << text;
@@ -141,7 +163,7 @@ std::string creationDate(const char* sourceDateEpoch, const std::string& fallbac
         std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%S", &utc);
         date = text;
     }
-    if (!std::regex_match(date, std::regex(R"(\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d)")))
+    if (!matches(date, "dddd-dd-ddTdd:dd:dd"))
         throw SheetError("creation date \"" + date + "\" is not YYYY-MM-DDThh:mm:ss");
     return date;
 }
@@ -214,13 +236,12 @@ std::vector<SheetFile> writeSheets(const Options& options) {
         throw;
     }
     // Sheets of lessons the course no longer has go; the new ones take their names.
-    const std::regex sheetName(R"(hanvelo-lektion-\d+-(traditionell|vereinfacht)\.pdf(\.tmp)?)");
     for (const auto& entry : fs::directory_iterator(out)) {
         const std::string name = entry.path().filename().string();
         const bool current = std::any_of(files.begin(), files.end(), [&](const SheetFile& f) {
             return name == f.name + ".tmp";
         });
-        if (!current && std::regex_match(name, sheetName)) fs::remove(entry.path());
+        if (!current && isSheetName(name)) fs::remove(entry.path());
     }
     for (const auto& f : files) fs::rename(out / (f.name + ".tmp"), out / f.name);
     fs::rename(out / "index.html.tmp", out / "index.html");
