@@ -5,6 +5,7 @@
 #include "sheets.h"
 
 #include <gtest/gtest.h>
+#include <stdlib.h>
 #include <sys/wait.h>
 
 #include <algorithm>
@@ -361,10 +362,11 @@ TEST(SheetFiles, TheFirstCharacterReadsAsTheDataGivesIt) {
 }
 
 TEST(SheetFiles, TheSameSourcesGiveTheSameBytes) {
-    const fs::path again = fs::temp_directory_path() / "hanvelo_sheets_again";
-    fs::remove_all(again);
+    // A folder of this run's own: other builds may run this test at the same time.
+    std::string scratch = (fs::temp_directory_path() / "hanvelo_sheets_XXXXXX").string();
+    ASSERT_NE(mkdtemp(scratch.data()), nullptr);
+    const fs::path again = scratch;
     // A sheet of a lesson the course no longer has goes; other files stay.
-    fs::create_directories(again);
     std::ofstream(again / "hanvelo-lektion-99-vereinfacht.pdf") << "old";
     std::ofstream(again / "notes.txt") << "mine";
     sheets::Options o;
