@@ -188,6 +188,7 @@ constexpr CountingConvention kCountingConventions[] = {
     {U'葉', 13, 12, "the grass radical on top written with four strokes, counted with three"},
     {U'藝', 19, 18, "the grass radical on top written with four strokes, counted with three"},
     {U'藥', 19, 18, "the grass radical on top written with four strokes, counted with three"},
+    {U'蓋', 14, 13, "the grass radical on top written with four strokes, counted with three"},
     {U'舊', 18, 17, "the grass radical on top written with four strokes, counted with three"},
     {U'驚', 23, 22, "the grass radical of 敬 written with four strokes, counted with three"},
     {U'護', 21, 20, "the grass radical of 蒦 written with four strokes, counted with three"},
