@@ -199,8 +199,10 @@ const HanveloPage = (() => {
         pointerCanvas.style.transform = `translate(${x * scale}px, ${y * scale}px)`;
     }
 
-    // --- Waking the module: a sleep ends at its time or at the next input; every wake-up goes
-    // through a message, so that the browser's clamping of nested timers never stretches a wait.
+    // --- Waking the module: a sleep ends at its time or at the next input. Input (and the
+    // display's next frame) wakes it within the event itself, so that what it draws in answer
+    // is shown in the frame the event came for; a timer's end and a mere yield go through a
+    // message, so that the browser's clamping of nested timers never stretches a wait.
     const channel = new MessageChannel();
     const woken = [];
     channel.port1.onmessage = () => woken.shift()();
@@ -211,7 +213,7 @@ const HanveloPage = (() => {
     let sleeper = null;
     let frameFree = true;
     function wake() {
-        if (sleeper) sleeper();
+        if (sleeper) sleeper(true);
     }
 
     // --- Pointer Events, gathered for the module: type (0 down, 1 move, 2 up, 3 cancel,
@@ -270,8 +272,7 @@ const HanveloPage = (() => {
         }
         learnerActed = true;
         lastInputTime = e.timeStamp;
-        startSound();
-        wake();
+        startSound();  // the module wakes itself once it has the key
     }, true);
 
     // --- Speaker: one square-wave oscillator, its frequency and loudness changed at the
@@ -585,15 +586,18 @@ const HanveloPage = (() => {
                     return;
                 }
                 let timer = 0;
-                const done = () => {
-                    if (sleeper === done) sleeper = null;
+                const done = (now) => {
+                    if (sleeper !== done) return;
+                    sleeper = null;
                     clearTimeout(timer);
-                    wakeSoon(resolve);
+                    if (now) resolve();
+                    else wakeSoon(resolve);
                 };
                 sleeper = done;
-                timer = setTimeout(done, ms);
+                timer = setTimeout(() => done(false), ms);
             });
         },
+        wake,
         audioNow: () => (audio && audio.state === 'running' ? audio.currentTime : -1),
         tone(hz, at, programMs) {
             if (!audio) return;

@@ -204,6 +204,19 @@ try {
         check(again.suggestedFilename() === 'hanvelo-0002.png', again.suggestedFilename());
     });
 
+    await step('the browser\'s keys stay the browser\'s: Tab leaves the screen with a focus mark outside it', async () => {
+        await page.focus('#screen');
+        await page.keyboard.press('Tab');
+        check(await page.evaluate(() => document.activeElement?.id !== 'screen'), 'Tab stayed on the screen');
+        await page.keyboard.press('Shift+Tab');
+        check(await page.evaluate(() => document.activeElement?.id === 'screen'), 'Shift+Tab did not come back');
+        // The mark lies around the screen, not on its pixels.
+        const mark = await page.evaluate(() => getComputedStyle(document.getElementById('frame')).boxShadow);
+        const outline = await page.evaluate(() => getComputedStyle(document.getElementById('screen')).outlineStyle);
+        check(mark !== 'none' && outline === 'none', `focus mark ${mark}, outline ${outline}`);
+        await page.screenshot({ path: join(shotsDir, 'focus.png') });
+    });
+
     await step('Esc back to the title and out: the end page', async () => {
         for (let i = 0; i < 4; ++i) {
             await page.keyboard.press('Escape');
@@ -217,6 +230,28 @@ try {
         await Promise.all([page.waitForNavigation(), page.tap('#restart')]);
         await waitFor('the title screen again', async () =>
             (await page.evaluate(() => HanveloPage.firstFrame !== null)) && (await pixel(2, 2)) === '#FF5555');
+    });
+
+    await step('F5, F3, F6 and Tab reach the browser; the keys the program reads do not', async () => {
+        // Headless Chromium has no reload or find of its own to watch: what shows is whether the
+        // page took the key from the browser (its default action prevented) or left it.
+        await page.focus('#screen');
+        await page.evaluate(() => {
+            window.keptKeys = {};
+            window.addEventListener('keydown', (e) => { window.keptKeys[e.key] = e.defaultPrevented; });
+        });
+        for (const key of ['F5', 'F3', 'F6', 'F2', 'Tab']) {
+            await page.keyboard.press(key);
+            await page.waitForTimeout(100);
+            if (key === 'F2') {  // the notes: four pages, then the title again
+                for (let i = 0; i < 4; ++i) await page.keyboard.press('Enter');
+            }
+            await page.focus('#screen');
+        }
+        const kept = await page.evaluate(() => window.keptKeys);
+        check(kept.F5 === false && kept.F3 === false && kept.F6 === false && kept.Tab === false,
+              `left to the browser: ${JSON.stringify(kept)}`);
+        check(kept.F2 === true && kept.Enter === true, `kept by the page: ${JSON.stringify(kept)}`);
     });
     // A copy of the page with one file changed by `alter` (which gets the site folder), served
     // on its own; returns the page's end state after loading it.

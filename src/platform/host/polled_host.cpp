@@ -1,5 +1,7 @@
 #include "platform/host/polled_host.h"
 
+#include <algorithm>
+#include <cmath>
 #include <ctime>
 
 #include "platform/graphics/graphics.h"
@@ -12,8 +14,8 @@ void PolledHost::service() {
     presentIfDue(false);
 }
 
-void PolledHost::poll() {
-    const uint64_t sleep = idle_.sleepUs(clockUs());
+void PolledHost::poll(uint64_t maxSleepUs) {
+    const uint64_t sleep = std::min(idle_.sleepUs(clockUs()), maxSleepUs);
     if (sleep > 0)
         sleepUpTo(sleep);
     else
@@ -58,7 +60,11 @@ void PolledHost::waitMs(int ms) {
 }
 
 uint32_t PolledHost::biosTicks() {
-    poll();
+    // A program that counts ticks is timing something: an idle poll sleeps no longer than to
+    // the next tick.
+    const double seconds = midnightOffset_ + static_cast<double>(clockUs()) / 1e6;
+    const double nextTick = (std::floor(seconds * kBiosTicksPerSecond) + 1) / kBiosTicksPerSecond;
+    poll(static_cast<uint64_t>((nextTick - seconds) * 1e6) + 1);
     return biosTicksAt(midnightOffset_ + static_cast<double>(clockUs()) / 1e6);
 }
 
@@ -78,7 +84,7 @@ int PolledHost::readKeyByte() {
         presentIfDue(true);  // the learner sees everything before the program waits
         while (!keyQueued()) {
             if (!displayOpen()) return 27;  // no display, no keyboard: Esc, the request to leave
-            sleepUpTo(100000);
+            sleepUpTo(std::max<uint64_t>(100000, idle_.settings().sleepUs));
             presentIfDue(false);
         }
     }

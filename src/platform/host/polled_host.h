@@ -47,8 +47,9 @@ class PolledHost : public Host {
     // The cheap upkeep of a host call that does not poll: input taken now and then, a present
     // that fell due shown.
     void service();
-    // One poll of the program: input taken, and after a run of idle polls a short sleep.
-    void poll();
+    // One poll of the program: input taken, and after a run of idle polls a sleep (of the idle
+    // policy's length, at most maxSleepUs).
+    void poll(uint64_t maxSleepUs = UINT64_MAX);
     // The program did something (a tone change): its polls start counting again.
     void activity();
     // The time a program event at this moment happened at: the last wait's deadline while a run

@@ -43,9 +43,9 @@ class WaitRun {
 };
 
 // The BIOS tick count (18.2 a second) at a time of day, wrapping at midnight.
+constexpr double kBiosTicksPerSecond = 1193180.0 / 65536.0;
 inline uint32_t biosTicksAt(double secondsSinceMidnight) {
-    constexpr double kTicksPerSecond = 1193180.0 / 65536.0;
     constexpr uint64_t kTicksPerDay = 1573040;
-    return static_cast<uint32_t>(static_cast<uint64_t>(secondsSinceMidnight * kTicksPerSecond) %
+    return static_cast<uint32_t>(static_cast<uint64_t>(secondsSinceMidnight * kBiosTicksPerSecond) %
                                  kTicksPerDay);
 }

@@ -15,13 +15,11 @@ struct NamedKey {
     int scanCode;  // 0 followed by this; or, with scanCode < 0, the byte -scanCode alone
 };
 
-// KeyboardEvent.key names. "Clear" is the keypad's 5 while Num Lock is off.
+// KeyboardEvent.key names of the keys the program reads besides typed characters. Every other
+// key (Tab, F3 ... F12, the cursor keys) stays the browser's: Tab moves the focus on, F5
+// reloads, F6 reaches the address bar.
 constexpr NamedKey kNamedKeys[] = {
-    {"Enter", -13},  {"Escape", -27},   {"Backspace", -8}, {"Tab", -9},    {"F1", 59},
-    {"F2", 60},      {"F3", 61},        {"F4", 62},        {"F5", 63},     {"F6", 64},
-    {"F7", 65},      {"F8", 66},        {"F9", 67},        {"F10", 68},    {"Home", 71},
-    {"ArrowUp", 72}, {"PageUp", 73},    {"ArrowLeft", 75}, {"Clear", 76},  {"ArrowRight", 77},
-    {"End", 79},     {"ArrowDown", 80}, {"PageDown", 81},  {"Insert", 82}, {"Delete", 83},
+    {"Enter", -13}, {"Escape", -27}, {"Backspace", -8}, {"F1", 59}, {"F2", 60},
 };
 
 // The key value is one character (one UTF-8 sequence), not a key name.

@@ -21,11 +21,11 @@ namespace web_detail {
 constexpr unsigned kShift = 1, kCtrl = 2, kAlt = 4, kMeta = 8;
 
 // The DOS key-stream bytes for a key event, from its KeyboardEvent.key value (the character
-// typed, or the key's name): Enter 13, Esc 27, Backspace 8, Tab 9, F1 ... F10 and the cursor
-// keys as 0 followed by the PC scan code (the keypad gives digits or cursor keys as Num Lock
-// says, through key already), a typed character as its code page 437 byte. Empty for keys the
-// program has no code for, for characters code page 437 lacks, and for Ctrl or Meta
-// shortcuts (Ctrl with Alt is AltGr and types).
+// typed, or the key's name), for the keys the program reads: Enter 13, Esc 27, Backspace 8,
+// F1 and F2 as 0 followed by the PC scan code, a typed character as its code page 437 byte
+// (the keypad's digits with Num Lock on, through key already). Empty for every other key (Tab,
+// F3 and beyond, the cursor keys: the browser's), for characters code page 437 lacks, and for
+// Ctrl or Meta shortcuts (Ctrl with Alt is AltGr and types).
 std::string dosKeyBytes(std::string_view key, unsigned modifiers);
 
 // Keys the page handles itself: they never reach the program.

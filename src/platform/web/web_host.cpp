@@ -40,6 +40,7 @@ EM_JS(double, page_seconds_since_midnight, (), {
     return d.getHours() * 3600 + d.getMinutes() * 60 + d.getSeconds() + d.getMilliseconds() / 1000;
 });
 EM_JS(int, page_frame_free, (), { return HanveloPage.frameFree(); });
+EM_JS(void, page_wake, (), { HanveloPage.wake(); });
 EM_JS(void, page_presented, (double programMs, int version), {
     HanveloPage.presented(programMs, version);
 });
@@ -199,6 +200,7 @@ EM_BOOL onKeyDown(int, const EmscriptenKeyboardEvent* e, void* user) {
     auto* d = static_cast<WebHost::Impl*>(user);
     if (!d->videoUp) return EM_FALSE;
     d->key(*e);
+    page_wake();  // the program goes on as soon as this event is handled
     return web_detail::pageKeepsKey(e->key, modifierBits(*e)) ? EM_TRUE : EM_FALSE;
 }
 
@@ -209,7 +211,12 @@ EM_BOOL onBlur(int, const EmscriptenFocusEvent*, void* user) {
 }
 }  // namespace
 
-WebHost::WebHost() : PolledHost(page_seconds_since_midnight()), impl_(std::make_unique<Impl>()) {}
+// An idle poll sleeps until input or a second has passed (a poll of the tick count until the
+// next tick): the page wakes the program on the input event itself, so nothing is polled on a
+// timer while a screen waits for the learner.
+WebHost::WebHost()
+    : PolledHost(page_seconds_since_midnight(), IdlePolls::Settings{.sleepUs = 1000000}),
+      impl_(std::make_unique<Impl>()) {}
 
 WebHost::~WebHost() {
     closeDisplay();

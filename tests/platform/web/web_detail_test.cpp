@@ -28,20 +28,8 @@ TEST(WebKeys, KeyValuesBecomeTheDosKeyStream) {
         {"Enter", 0, "\r"},
         {"Escape", 0, "\x1b"},
         {"Backspace", 0, "\b"},
-        {"Tab", kShift, "\t"},
         {"F1", 0, ext(59)},
-        {"F10", 0, ext(68)},
-        {"Home", 0, ext(71)},
-        {"ArrowUp", 0, ext(72)},
-        {"PageUp", 0, ext(73)},
-        {"ArrowLeft", 0, ext(75)},
-        {"Clear", 0, ext(76)},  // keypad 5 without Num Lock
-        {"ArrowRight", 0, ext(77)},
-        {"End", 0, ext(79)},
-        {"ArrowDown", 0, ext(80)},
-        {"PageDown", 0, ext(81)},
-        {"Insert", 0, ext(82)},
-        {"Delete", 0, ext(83)},
+        {"F2", 0, ext(60)},
         {"1", 0, "1"},
         {"A", kShift, "A"},
         {" ", 0, " "},
@@ -50,7 +38,17 @@ TEST(WebKeys, KeyValuesBecomeTheDosKeyStream) {
         {"ü", 0, "\x81"},
         {"ß", 0, "\xe1"},
         {"@", kCtrl | kAlt, "@"},  // AltGr on some systems reports Ctrl and Alt
-        // Nothing for the program:
+        // Nothing for the program: the browser's keys (focus, reload, find, address bar) ...
+        {"Tab", 0, ""},
+        {"Tab", kShift, ""},
+        {"F3", 0, ""},
+        {"F5", 0, ""},
+        {"F6", 0, ""},
+        {"F10", 0, ""},
+        {"ArrowUp", 0, ""},
+        {"Home", 0, ""},
+        {"Delete", 0, ""},
+        // ... and keys without a code for it:
         {"€", 0, ""},  // not in code page 437
         {"中", 0, ""},
         {"F11", 0, ""},
