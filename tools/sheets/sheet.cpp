@@ -14,13 +14,10 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
-#include <mutex>
-#include <qpdf/Pl_Flate.hh>
-#include <qpdf/QPDF.hh>
-#include <qpdf/QPDFWriter.hh>
 
 #include "chardata.h"
 #include "fonts.h"
+#include "pack.h"
 #include "platform/cp437.h"
 #include "sheets.h"
 
@@ -439,23 +436,9 @@ cairo_status_t appendTo(void* closure, const unsigned char* data, unsigned int l
     return CAIRO_STATUS_SUCCESS;
 }
 
-// Cairo writes every form with its resources and its length as objects of their own; qpdf
-// packs these small objects into compressed object streams (a quarter of the file), with
-// a file identifier made from the content, so the same sheet gives the same bytes.
 void writePacked(const std::string& pdf, const std::string& path) {
-    static std::once_flag level;
-    std::call_once(level, [] { Pl_Flate::setCompressionLevel(9); });
-    try {
-        QPDF qpdf;
-        qpdf.processMemoryFile(path.c_str(), pdf.data(), pdf.size());
-        QPDFWriter writer(qpdf, path.c_str());
-        writer.setObjectStreamMode(qpdf_o_generate);
-        writer.setCompressStreams(true);
-        writer.setDeterministicID(true);
-        writer.write();
-    } catch (const std::exception& e) {
-        throw SheetError(path + ": " + e.what());
-    }
+    std::string error;
+    if (!writePackedPdf(pdf, path, error)) throw SheetError(path + ": " + error);
 }
 
 }  // namespace
