@@ -104,10 +104,10 @@ constexpr ArrowShape kDownRight = ArrowShape::DownRight;
 // Page 1: the number of characters one needs, and the first two rules of stroke order.
 constexpr TextLine kPage1Text[] = {
     {10, 10, "                Über die chinesischen Ideogramme"_cp},
-    {10, 42, "Um einigermaßen gewandt chinesisch lesen und schreiben zu können"_cp},
+    {10, 42, "Um einigermaßen gewandt Chinesisch lesen und schreiben zu können,"_cp},
     {10, 58, "muß man mindestens 3000 Ideogramme kennen. Es ist jedoch "_cp},
-    {10, 74, "einfacher chinesisch lesen zu lernen als es scheint, da 300 "_cp},
-    {10, 90, "dieser Ideogramme so häufig gebraucht werden, daß sie 2/3 allen"_cp},
+    {10, 74, "einfacher, Chinesisch lesen zu lernen, als es scheint, da 300 "_cp},
+    {10, 90, "dieser Ideogramme so häufig gebraucht werden, daß sie 2/3 alles"_cp},
     {10, 106, "gedruckten Textes ausmachen. Das intensive Studium dieser 300"_cp},
     {10, 122, "Ideogramme hilft dem Beginner über viele Anfangsschwierig-"_cp},
     {10, 138, "keiten hinweg."_cp},
@@ -115,7 +115,7 @@ constexpr TextLine kPage1Text[] = {
     {10, 250, "Sie die Reihenfolge beachten, in welcher die einzelnen Striche"_cp},
     {10, 266, "geschrieben werden. Gelegentlich vertreten chinesische Schreiber"_cp},
     {10, 282, "in dieser Beziehung unterschiedliche Auffassungen, doch gibt es"_cp},
-    {10, 298, "Jahrhunderte alte Regeln, die in 90% aller Fälle die Strichfolge"_cp},
+    {10, 298, "jahrhundertealte Regeln, die in 90% aller Fälle die Strichfolge"_cp},
     {10, 314, "bestimmen."_cp},
     {10, 346, "Die wichtigsten Regeln sind:"_cp},
     {10, 405, "Von oben"_cp},
@@ -148,7 +148,7 @@ constexpr Picture kHorizontalsPictures[] = {
 };
 constexpr TextLine kLeftFallingText[] = {
     {10, 122, "Linien schräg nach links vor einer"_cp},
-    {10, 138, "Linie nach schräg rechts"_cp},
+    {10, 138, "Linie schräg nach rechts"_cp},
 };
 constexpr Picture kLeftFallingPictures[] = {
     {7, 390, 114, 328, 2, 0, 0},
@@ -220,7 +220,7 @@ constexpr TextLine kCornersText[] = {
     {10, 336, "gesetzten Striches klar und deutlich erscheinen. Bis Sie einige"_cp},
     {10, 352, "Übung haben, empfiehlt es sich, KURZE PAUSEN zwischen den"_cp},
     {10, 368, "Grundstrichen eines zusammengesetzten Striches einzulegen."_cp},
-    {10, 384, "Dieses Programm prüft ob die Winkel in Ihren zusammengesetzten"_cp},
+    {10, 384, "Dieses Programm prüft, ob die Winkel in Ihren zusammengesetzten"_cp},
     {10, 400, "Strichen an den durch rote Pfeile gekennzeichneten Stellen klar"_cp},
     {10, 416, "und deutlich sind."_cp},
 };

@@ -46,7 +46,7 @@ void drawNotesText(const NotesText& page) {
 }
 
 constexpr BodyLine kMouseCareBefore[] = {
-    {42, "Sie werden mehr Freude an diesem Programm haben wenn Sie Ihre"_cp},
+    {42, "Sie werden mehr Freude an diesem Programm haben, wenn Sie Ihre"_cp},
     {58, "Maus sauber halten. Das Problem ist nicht, daß die Kugel der"_cp},
     {74, "Maus verschmutzt, wie es in vielen Büchern steht, sondern daß"_cp},
     {90, "die Kugel Schmutz auf die INNEREN ROLLEN überträgt. Dadurch"_cp},
@@ -59,7 +59,7 @@ constexpr BodyLine kMouseCareBefore[] = {
 constexpr NotesText kMouseCare{"TECHNISCHER HINWEIS"_cp, 10, 10, kMouseCareBefore};
 
 constexpr BodyLine kMouseCareAfter[] = {
-    {361, "In dieser Zeichnung sind Staub und Hautfett Ablagerungen durch"_cp},
+    {361, "In dieser Zeichnung sind Staub- und Hautfettablagerungen durch"_cp},
     {377, "blaue Linien gekennzeichnet. Bei Verschmutzung der Rollen"_cp},
     {393, "entfernen Sie die Kugel und kratzen Sie die Rollen am besten"_cp},
     {409, "mit dem Fingernagel sauber. Benutzen Sie keine scharfen"_cp},
@@ -72,14 +72,14 @@ constexpr BodyLine kChildrenLines[] = {
     {108, "kleiner Kinder. Kleine Kinder haben keine Schwierigkeiten, mit"_cp},
     {124, "einer normalen Maus in einem Malprogramm zu kritzeln oder auf"_cp},
     {140, "Knöpfe zu drücken, jedoch erfordert das Programm HANVELO einen"_cp},
-    {156, "erhöhten Grad der Kontrolle, der nicht möglich ist wenn man die"_cp},
+    {156, "erhöhten Grad der Kontrolle, der nicht möglich ist, wenn man die"_cp},
     {172, "Maus seitwärts hält, wie es kleine Kinder mit einer normalen"_cp},
     {188, "Maus meistens tun."_cp},
     {220, "Falls Sie dieses Programm für kleine Kinder gebrauchen wollen,"_cp},
     {236, "raten wir Ihnen, sich eine spezielle Maus anzuschaffen. Die"_cp},
     {252, "Logitech 'Kidmouse' hat günstige Beurteilungen gefunden, doch"_cp},
     {268, "deren Aussehen wie eine richtige Maus mag Ihnen zu albern"_cp},
-    {284, "vorkommen. Sie müssten sich umsehen, das Richtige zu finden."_cp},
+    {284, "vorkommen. Sie müssten sich nach dem Richtigen umsehen."_cp},
     {316, "Zur Zeit gibt es die Maus für Kinder nur in größeren Spezial-"_cp},
     {332, "geschäften. Die Angestellten in der Computerabteilung eines"_cp},
     {348, "normalen Kaufhauses werden kaum davon gehört haben."_cp},
@@ -105,7 +105,7 @@ constexpr BodyLine kWindowsLines[] = {
     {328, "Aus dem Anwendungsmenü Ihres Desktops gestartet, spielt HANVELO"_cp},
     {344, "die Eingangsmusik."_cp},
     {376, "Das Programmsymbol zeigt das Zeichen Zhong-1, was 'Mitte'"_cp},
-    {392, "bedeutet, gleichbedeutend wie 'Mitte' in 'das Reich der Mitte'"_cp},
+    {392, "bedeutet, gleichbedeutend mit 'Mitte' in 'das Reich der Mitte'"_cp},
     {408, "(China)."_cp},
 };
 constexpr NotesText kWindows{"Anmerkungen zum Programmablauf im Fenster"_cp, 40, 10, kWindowsLines};
@@ -207,7 +207,7 @@ void showMouseCarePage(int ox, int oy) {
     const int afterWord = x + textwidth("Werkzeuge");
     outTextBold(x, y, "Werkzeuge");
     outTextWide(afterWord, y, "!");
-    outTextBold(afterWord + textwidth("!"), y, " Säubern Sie die Kugel ebenfalls bevor"_cp);
+    outTextBold(afterWord + textwidth("!"), y, " Säubern Sie die Kugel ebenfalls, bevor"_cp);
 }
 
 void showChildrenPage() {

@@ -69,7 +69,7 @@ void drawPrompt(const MenuMetrics& m) {
     moveto(m.w, 7 * m.c);
     outTextBoldHere("Wählen Sie die Lektion (1 - "_cp);
     outTextBoldHere(highestLessonText().c_str());
-    outTextBoldHere(") : ");
+    outTextBoldHere("): ");
 }
 
 // Phase A: reads lesson numbers until one is in range (true, the lesson is set) or the learner
@@ -123,8 +123,8 @@ class ExerciseMenu {
     Button guided_{"Nachzeichnen der Vorlage mit Hilfen zur Strichfolge"};
     Button tracing_{"Nachzeichnen der Vorlage ohne Hilfen zur Strichfolge"};
     Button drawing_{"Zeichnen der Ideogramme ohne Vorlage"};
-    Button mandarin_{"Mit Mandarin Aussprache (Pinyin) des Ideogramms"};
-    Button cantonese_{"Mit Kantonesischer Aussprache (Yale) des Ideogramms"};
+    Button mandarin_{"Mit mandarinischer Aussprache (Pinyin) des Ideogramms"};
+    Button cantonese_{"Mit kantonesischer Aussprache (Yale) des Ideogramms"};
     Button meanings_{"Übung zur Erlernung der Bedeutung der Ideogramme"_cp};
     Button ende_{"Ende"};
     Button toSimplified_{"Änderung des Ideogrammtyps (augenblicklich HERKÖMMLICHE SCHRIFT)"_cp};

@@ -200,6 +200,21 @@ TEST_F(LessonMenuTest, AcceptedInputsAndTheHeadingAsTyped) {
     EXPECT_TRUE(tones(host).empty());
 }
 
+// The prompt's line ends with the range and a colon right after it: "(1 - N): ".
+TEST_F(LessonMenuTest, PromptEndsWithTheRangeAndItsColon) {
+    Frame prompt;
+    host.at(100).call([&] { prompt = snapshot(); }).key(27);
+    runLessonMenu();
+    const std::string line =
+        "Wählen Sie die Lektion (1 - "_cp + std::to_string(highestLesson()) + "): ";
+    const Frame want = renderReference([&] {
+        settextstyle(SMALL_FONT, HORIZ_DIR, 6);
+        moveto(m.w, 7 * m.c);
+        outTextBoldHere(line.c_str());
+    });
+    EXPECT_EQ(differingPixels(prompt, want, 0, 7 * m.c - 2, 639, 7 * m.c + 2 * m.h), 0);
+}
+
 TEST_F(LessonMenuTest, EmptyLineIsReadAgainAtTheSamePlace) {
     host.at(100)
         .key(13)
@@ -243,6 +258,9 @@ TEST_F(LessonMenuTest, MenuWidgetsStandAtTheirPlacesWithThePointerAtItsStart) {
     for (int k : {10, 13}) EXPECT_EQ(pixelAt(menu, m.left() + 10, m.row(k) + 10), WHITE) << k;
 
     EXPECT_EQ(m.differsInLabel(menu, 4, "Nachzeichnen der Vorlage mit Hilfen zur Strichfolge"), 0);
+    EXPECT_EQ(m.differsInLabel(menu, 7, "Mit mandarinischer Aussprache (Pinyin) des Ideogramms"),
+              0);
+    EXPECT_EQ(m.differsInLabel(menu, 8, "Mit kantonesischer Aussprache (Yale) des Ideogramms"), 0);
     EXPECT_EQ(m.differsInLabel(menu, 9, "Übung zur Erlernung der Bedeutung der Ideogramme"_cp), 0);
     EXPECT_EQ(m.differsInLabel(menu, 11, kToSimplified), 0);
     EXPECT_EQ(m.differsInLabel(menu, 14, "Wiedergabe der Übungen zum Bildabdruck"_cp), 0);

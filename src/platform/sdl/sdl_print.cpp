@@ -54,8 +54,9 @@ std::string reasonFor(int error) {
         case EDQUOT:
             return "Datenträger ist voll";
         case ENOENT:
-        case ENOTDIR:
             return "Ordner gibt es nicht";
+        case ENOTDIR:  // the path, or a part of it, names a file
+            return "Pfad ist kein Ordner";
         default:
             return "Schreibfehler";
     }

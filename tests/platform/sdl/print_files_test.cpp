@@ -5,6 +5,7 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -52,6 +53,10 @@ TEST(SdlPrint, NewNumberedFilesNeverOverwrite) {
     EXPECT_EQ(std::filesystem::file_size(dir + "/hanvelo-0003.png"), 8u);
 
     EXPECT_EQ(createPrintFile(dir + "/missing", 1, path), -1);
+    EXPECT_EQ(errno, ENOENT);
+    // A folder named by a file that is there fails otherwise than a missing one.
+    EXPECT_EQ(createPrintFile(dir + "/hanvelo-0001.png", 1, path), -1);
+    EXPECT_EQ(errno, ENOTDIR);
     std::filesystem::remove_all(dir);
 }
 

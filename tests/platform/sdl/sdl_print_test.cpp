@@ -30,6 +30,9 @@ TEST(SdlPrintTitle, SaysWhereThePrintWentOrWhyItFailed) {
          "HANVELO – nicht gespeichert: Datenträger ist voll (/home/lea)"},
         {false, "/home/lea/weg", ENOENT,
          "HANVELO – nicht gespeichert: Ordner gibt es nicht (/home/lea/weg)"},
+        // A path that is there, but a file.
+        {false, "/home/lea/notizen.txt", ENOTDIR,
+         "HANVELO – nicht gespeichert: Pfad ist kein Ordner (/home/lea/notizen.txt)"},
         {false, "/home/lea", EIO, "HANVELO – nicht gespeichert: Schreibfehler (/home/lea)"},
         {false, "", ENOENT, "HANVELO – nicht gespeichert: Ordner gibt es nicht (kein Ordner)"},
     };
