@@ -115,6 +115,27 @@ TEST(SheetMarks, TheMarkStandsOnTheLetterEachRomanizationGivesIt) {
     }
 }
 
+TEST(SheetMarks, PinyinInsideAMeaningsParenthesesGetsItsMarks) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"Wetter (tian-qi\\)", "Wetter (tiānqì)"},
+        {"(Personen-Plural: wovmen wir)", "(Personen-Plural: wǒmen wir)"},
+        {"(Nachsilbe -r: navr wo)", "(Nachsilbe -r: nǎr wo)"},
+        {"Großvater (ye/ye)", "Großvater (yéye)"},
+        {"(Dauer: duo-jiuv? wie lange?)", "(Dauer: duōjiǔ? wie lange?)"},
+        {"(bian-...bian-)", "(biān...biān)"},
+        {"(Ordinalzahl: di\\yi- erste(r)", "(Ordinalzahl: dìyī erste(r)"},
+        {"(Adj + ji/ le)", "(Adj + jí le)"},
+        {"Frau (nüvshi\\)", "Frau (nǚshì)"},
+        // German stays German: outside parentheses, capitals, words that are no Pinyin.
+        {"un- (verneint Adjektive)", "un- (verneint Adjektive)"},
+        {"(Dativ, Akkusativ)", "(Dativ, Akkusativ)"},
+        {"(privat; aktiv; negativ)", "(privat; aktiv; negativ)"},
+        {"(Han-Dynastie) fünf", "(Han-Dynastie) fünf"},
+        {"tian-qi\\", "tian-qi\\"},
+    };
+    for (const auto& [meaning, marked] : cases) EXPECT_EQ(sheets::markedMeaning(meaning), marked);
+}
+
 TEST(SheetTexts, ItemsMarkedWithAStarBelongToTheSimplifiedScriptOnly) {
     CharacterRecord record;
     clearRecord(record);
@@ -332,10 +353,12 @@ TEST(SheetFiles, EveryBlockShowsItsRecordInsideTheMarginsFiveToAPage) {
                           std::string::npos)
                     << what << ": " << r << " in" << text;
             for (const auto& m : shown(entry.meanings, s.script))
-                EXPECT_NE(text.find(" " + normalized(m) + " "), std::string::npos)
+                EXPECT_NE(text.find(" " + normalized(sheets::markedMeaning(m)) + " "),
+                          std::string::npos)
                     << what << ": " << m << " in" << text;
             for (const auto& m : hidden(entry.meanings, s.script))
-                EXPECT_EQ(text.find(" " + normalized(m) + " "), std::string::npos)
+                EXPECT_EQ(text.find(" " + normalized(sheets::markedMeaning(m)) + " "),
+                          std::string::npos)
                     << what << ": " << m << " belongs to the simplified form";
             ++checked;
         }

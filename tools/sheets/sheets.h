@@ -40,9 +40,16 @@ constexpr int kCharactersPerPage = 5;
 // (m̀, n̄) the letter is followed by the combining accent.
 std::string markedReading(const std::string& reading, Romanization romanization);
 
+// A meaning as UTF-8 with the Pinyin written in the notation inside its parentheses
+// tone-marked: "Wetter (tian-qi\\)" -> "Wetter (tiānqì)", "(Personen-Plural: wovmen wir)" ->
+// "(Personen-Plural: wǒmen wir)". Only words that are wholly Pinyin syllables with a mark
+// change; everything else stays as it is.
+std::string markedMeaning(const std::string& meaning);
+
 // What one record shows in one script, as UTF-8: readings and meanings marked "*" belong to
 // the simplified form only; the simplified script shows them without the "*", the traditional
-// script leaves them out. Readings carry their tone marks.
+// script leaves them out. Readings carry their tone marks, and so does the Pinyin in the
+// meanings (markedMeaning).
 struct RecordTexts {
     std::vector<std::string> mandarin;
     std::vector<std::string> cantonese;

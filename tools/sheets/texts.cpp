@@ -1,7 +1,10 @@
 // The texts of a record as a sheet prints them: readings with their accents, meanings, the "*"
 // of the simplified form handled as the screen handles it.
+#include <algorithm>
 #include <array>
 #include <cstring>
+#include <iterator>
+#include <string_view>
 
 #include "chardata.h"
 #include "platform/cp437.h"
@@ -84,7 +87,88 @@ std::vector<std::string> readings(const char* field, std::size_t size, Script sc
     return shown;
 }
 
+// A syllable of Pinyin's shape: an initial (or none) and a final. Lenient (it takes a few
+// shapes Mandarin has no syllable of), but no German word inside parentheses passes it whole.
+bool isPinyinSyllable(std::u32string_view s) {
+    static constexpr std::u32string_view kInitials[] = {
+        U"zh", U"ch", U"sh", U"b", U"p", U"m", U"f", U"d", U"t", U"n", U"l", U"g",
+        U"k",  U"h",  U"j",  U"q", U"x", U"r", U"z", U"c", U"s", U"y", U"w"};
+    static constexpr std::u32string_view kFinals[] = {
+        U"a",   U"o",    U"e",    U"i",   U"u",    U"ü",  U"ai", U"ei",  U"ao",  U"ou",
+        U"an",  U"en",   U"ang",  U"eng", U"ong",  U"er", U"ia", U"ie",  U"iao", U"iu",
+        U"ian", U"in",   U"iang", U"ing", U"iong", U"ua", U"uo", U"uai", U"ui",  U"uan",
+        U"un",  U"uang", U"ueng", U"üe",  U"üan",  U"ün", U"ue"};
+    auto isFinal = [](std::u32string_view f) {
+        return std::find(std::begin(kFinals), std::end(kFinals), f) != std::end(kFinals);
+    };
+    if (isFinal(s)) return true;
+    for (std::u32string_view initial : kInitials) {
+        if (s.size() > initial.size() && s.substr(0, initial.size()) == initial &&
+            isFinal(s.substr(initial.size())))
+            return true;
+    }
+    return false;
+}
+
+bool isPinyinMark(char32_t c) {
+    return c == U'-' || c == U'/' || c == U'v' || c == U'\\';
+}
+
+// A word of Pinyin in the notation ("wovmen", "tian-qi\\", "navr"), tone-marked; or nothing
+// when the word is not wholly Pinyin syllables, each marked one followed by its mark.
+std::string markedPinyinWord(const std::u32string& word) {
+    std::string out;
+    std::u32string syllable;
+    bool marked = false;
+    for (char32_t c : word) {
+        if (!isPinyinMark(c)) {
+            syllable.push_back(c);
+            continue;
+        }
+        if (!isPinyinSyllable(syllable)) return {};
+        std::string text;
+        for (char32_t l : syllable + c) text += chardata::utf8(l);
+        out += markedReading(text, Romanization::Pinyin);
+        syllable.clear();
+        marked = true;
+    }
+    // A last syllable in the neutral tone, or the "r" of a syllable with the r ending.
+    if (!syllable.empty() && syllable != U"r" && !isPinyinSyllable(syllable)) return {};
+    for (char32_t l : syllable) out += chardata::utf8(l);
+    return marked ? out : std::string{};
+}
+
 }  // namespace
+
+std::string markedMeaning(const std::string& meaning) {
+    const std::u32string s = decode(meaning);
+    std::string out;
+    int depth = 0;
+    std::size_t i = 0;
+    auto inWord = [](char32_t c) {
+        return (c >= U'a' && c <= U'z') || (c >= U'A' && c <= U'Z') || c == U'ü' || c == U'ä' ||
+               c == U'ö' || c == U'ß' || c == U'Ä' || c == U'Ö' || c == U'Ü' || c == U'-' ||
+               c == U'/' || c == U'\\';
+    };
+    while (i < s.size()) {
+        if (!inWord(s[i])) {
+            depth += s[i] == U'(' ? 1 : s[i] == U')' && depth > 0 ? -1 : 0;
+            out += chardata::utf8(s[i++]);
+            continue;
+        }
+        std::size_t end = i;
+        while (end < s.size() && inWord(s[end])) ++end;
+        const std::u32string word = s.substr(i, end - i);
+        const std::string marked = depth > 0 ? markedPinyinWord(word) : std::string{};
+        if (!marked.empty()) {
+            out += marked;
+        } else {
+            for (char32_t c : word) out += chardata::utf8(c);
+        }
+        i = end;
+    }
+    return out;
+}
 
 std::string markedReading(const std::string& reading, Romanization romanization) {
     std::u32string s = decode(reading);
@@ -134,6 +218,7 @@ RecordTexts recordTexts(const CharacterRecord& record, Script script) {
         if (meaning.empty()) break;
         addShown(texts.meanings, meaning, script);
     }
+    for (auto& m : texts.meanings) m = markedMeaning(m);
     return texts;
 }
 
