@@ -312,9 +312,9 @@ void SdlHost::mouseMoveTo(int x, int y) {
     if (d.input.absolute() && d.videoUp &&
         (SDL_GetWindowFlags(window) & SDL_WINDOW_MOUSE_FOCUS) != 0) {
         // Bring the desktop pointer along, or the next motion would jump back.
-        const sdl_detail::Letterbox box = d.presenter.viewport().box;
-        const int wx = sdl_detail::screenToWindow(d.input.x(), box.x, box.w, kScreenWidth);
-        const int wy = sdl_detail::screenToWindow(d.input.y(), box.y, box.h, kScreenHeight);
+        const frame_paint::Letterbox box = d.presenter.viewport().box;
+        const int wx = frame_paint::screenToWindow(d.input.x(), box.x, box.w, kScreenWidth);
+        const int wy = frame_paint::screenToWindow(d.input.y(), box.y, box.h, kScreenHeight);
         SDL_WarpMouseInWindow(window, wx, wy);
     }
     service();

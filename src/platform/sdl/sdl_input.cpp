@@ -136,8 +136,8 @@ SdlInput::Request SdlInput::handle(const SDL_Event& e, const Viewport& view) {
 }
 
 pointer_filter::Point SdlInput::windowPoint(double x, double y, const Viewport& view) const {
-    return {sdl_detail::windowToLogical(x, view.box.x, view.box.w, kScreenWidth),
-            sdl_detail::windowToLogical(y, view.box.y, view.box.h, kScreenHeight)};
+    return {frame_paint::windowToLogical(x, view.box.x, view.box.w, kScreenWidth),
+            frame_paint::windowToLogical(y, view.box.y, view.box.h, kScreenHeight)};
 }
 
 void SdlInput::moveRaw(pointer_filter::Point raw, bool absoluteSource) {

@@ -18,12 +18,12 @@
 
 #include "platform/host/pointer_filter.h"
 #include "platform/host/press_latch.h"
+#include "platform/host/scaling.h"
 #include "platform/sdl/mickeys.h"
-#include "platform/sdl/scaling.h"
 
 // Where the picture lies in the window, in window pixels.
 struct Viewport {
-    sdl_detail::Letterbox box;
+    frame_paint::Letterbox box;
     int width = 0, height = 0;  // of the whole window
 };
 

@@ -107,7 +107,7 @@ SDL_Surface* SdlPresenter::paintTarget() {
         if (s->format->BytesPerPixel != 4)
             canvas_ = SDL_CreateRGBSurfaceWithFormat(0, s->w, s->h, 32, SDL_PIXELFORMAT_ARGB8888);
         const SDL_PixelFormat* f = canvas_ != nullptr ? canvas_->format : s->format;
-        sdl_detail::PaintColours colours;
+        frame_paint::PaintColours colours;
         for (int i = 0; i < 16; ++i)
             colours.palette[i] = SDL_MapRGB(f, kPalette[i].r, kPalette[i].g, kPalette[i].b);
         colours.black = SDL_MapRGB(f, 0, 0, 0);

@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/sdl/frame_painter.h"
+#include "platform/host/frame_painter.h"
 #include "platform/sdl/sdl_input.h"
 
 class SdlPresenter {
@@ -55,7 +55,7 @@ class SdlPresenter {
     SDL_Surface* surface_ = nullptr;  // the window's surface, as last seen
     int surfaceW_ = 0, surfaceH_ = 0;
     SDL_Surface* canvas_ = nullptr;  // 32-bit painting area when the window's surface is not
-    sdl_detail::FramePainter painter_;
+    frame_paint::FramePainter painter_;
     uint64_t frameIntervalUs_ = 16667;
     uint64_t lastPresentUs_ = 0;
     uint32_t presentedVersion_ = 0;

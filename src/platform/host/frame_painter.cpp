@@ -1,11 +1,11 @@
-#include "platform/sdl/frame_painter.h"
+#include "platform/host/frame_painter.h"
 
 #include <algorithm>
 #include <cstddef>
 #include <cstring>
 #include <string_view>
 
-namespace sdl_detail {
+namespace frame_paint {
 
 namespace {
 // clang-format off
@@ -183,4 +183,4 @@ RowRuns FramePainter::paint(const uint8_t* frame, const PointerSprite& pointer,
     return runs;
 }
 
-}  // namespace sdl_detail
+}  // namespace frame_paint

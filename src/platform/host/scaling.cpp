@@ -1,10 +1,10 @@
-#include "platform/sdl/scaling.h"
+#include "platform/host/scaling.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 
-namespace sdl_detail {
+namespace frame_paint {
 
 Letterbox letterbox(int windowWidth, int windowHeight, Scaling scaling) {
     constexpr int kW = 640, kH = 480;
@@ -70,4 +70,4 @@ int screenToWindow(int screenPos, int boxPos, int boxSize, int screenSize) {
     return boxPos + static_cast<int>((firstOf(p) + firstOf(p + 1) - 1) / 2);
 }
 
-}  // namespace sdl_detail
+}  // namespace frame_paint

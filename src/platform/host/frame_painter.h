@@ -1,14 +1,15 @@
 // The window picture: the frame buffer scaled into 32-bit window pixels with the arrow pointer
-// drawn over it, repainting only what changed.
+// drawn over it, repainting only what changed. The window host paints its window with it, the
+// browser host its canvas when the screen fills a page by other than whole factors.
 #pragma once
 
 #include <cstdint>
 #include <utility>
 #include <vector>
 
-#include "platform/sdl/scaling.h"
+#include "platform/host/scaling.h"
 
-namespace sdl_detail {
+namespace frame_paint {
 
 // The arrow pointer: kArrowWidth x kArrowHeight, hot spot at the top left; 'X' black outline,
 // '.' white, anything else transparent.
@@ -78,4 +79,4 @@ class FramePainter {
     PointerSprite drawn_;  // the pointer as last painted
 };
 
-}  // namespace sdl_detail
+}  // namespace frame_paint

@@ -1,12 +1,12 @@
 // The picture in a window of any size: letterbox, taps and coordinates both ways.
-#include "platform/sdl/scaling.h"
+#include "platform/host/scaling.h"
 
 #include <gtest/gtest.h>
 
 #include <tuple>
 #include <vector>
 
-using namespace sdl_detail;
+using namespace frame_paint;
 
 namespace {
 

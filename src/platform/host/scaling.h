@@ -4,7 +4,7 @@
 
 #include <vector>
 
-namespace sdl_detail {
+namespace frame_paint {
 
 // How the 640 x 480 picture is scaled to the window. Whole: by the largest whole factor that
 // fits, so every picture pixel becomes the same square of window pixels (a window smaller than
@@ -39,4 +39,4 @@ int windowToScreen(int windowPos, int boxPos, int boxSize, int screenSize);
 double windowToLogical(double windowPos, int boxPos, int boxSize, int screenSize);
 int screenToWindow(int screenPos, int boxPos, int boxSize, int screenSize);
 
-}  // namespace sdl_detail
+}  // namespace frame_paint

@@ -1,12 +1,12 @@
 // The window picture: scaled, repainted where it changed, the pointer drawn over it.
-#include "platform/sdl/frame_painter.h"
+#include "platform/host/frame_painter.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <vector>
 
-using namespace sdl_detail;
+using namespace frame_paint;
 
 namespace {
 
