@@ -47,10 +47,10 @@ bool isSyllable(std::string s) {
 
 }  // namespace
 
-TEST_F(DataSetFiles, HoldsWholeLessonsAndEveryPinnedRecord) {
+TEST_F(DataSetFiles, HoldsSixtyLessonsAndEveryPinnedRecord) {
     EXPECT_EQ(dat->size(), table->size() * 140u);
     EXPECT_EQ(table->size() % 15, 0u);
-    EXPECT_GE(table->size(), 150u);  // the first ten lessons, whatever follows them
+    EXPECT_EQ(table->size(), 900u);  // the course: 60 lessons
     EXPECT_EQ(chr->size() % 592, 0u);
     EXPECT_GE(chr->size(), 1061u * 592u);  // 文 at records 1057-1060 is the last fixed picture
     EXPECT_EQ(sim->size() % 592, 0u);

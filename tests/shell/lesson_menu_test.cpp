@@ -132,6 +132,20 @@ TEST_F(LessonMenuTest, LessonThreeStartsAtRecordThirty) {
     EXPECT_TRUE(tones(host).empty());
 }
 
+// The course's character file holds 60 lessons: the prompt offers them all.
+TEST_F(LessonMenuTest, TheCourseOffersItsSixtyLessons) {
+    EXPECT_EQ(highestLesson(), 60);
+    Frame prompt, message;
+    host.at(50).call([&] { prompt = snapshot(); });
+    host.at(100).type("61").key(13).after(1000).call([&] { message = snapshot(); });
+    host.after(1500).type("60").key(13).after(300).key(27).after(300).key(27);
+    runLessonMenu();
+    EXPECT_EQ(m.differsFromPrompt(prompt, "60"), 0);
+    const int y1 = m.messageY() - 2, y2 = m.messageY() + 2 * m.h;
+    EXPECT_EQ(differingPixels(message, m.expectedMessage("60"), 0, y1, 639, y2), 0);
+    EXPECT_EQ(currentRecordIndex, 59 * 15);
+}
+
 TEST_F(LessonMenuTest, InputsOutsideTheRangeGiveTheToneAndTheMessage) {
     const std::string highest = std::to_string(highestLesson());
     const std::vector<std::string> inputs = {
