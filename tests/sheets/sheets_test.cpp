@@ -9,12 +9,14 @@
 #include <sys/wait.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <thread>
 
 #include "chardata.h"
 #include "data/records.h"
@@ -44,6 +46,22 @@ Command run(const std::string& command) {
 
 std::string quoted(const fs::path& p) {
     return "'" + p.string() + "'";
+}
+
+// The commands run four at a time (each sheet's checks are a process of their own); the
+// results in the commands' order.
+std::vector<Command> runAll(const std::vector<std::string>& commands) {
+    std::vector<Command> results(commands.size());
+    std::atomic<std::size_t> next{0};
+    std::vector<std::thread> workers;
+    for (int w = 0; w < 4; ++w) {
+        workers.emplace_back([&] {
+            for (std::size_t k = next++; k < commands.size(); k = next++)
+                results[k] = run(commands[k]);
+        });
+    }
+    for (auto& t : workers) t.join();
+    return results;
 }
 
 std::vector<uint8_t> bytesOf(const fs::path& p) {
@@ -204,10 +222,18 @@ TEST(SheetFiles, OneSheetPerLessonOfTheCharacterFileAndScriptListedOnTheDownload
 }
 
 TEST(SheetFiles, EachIsValidPdfWithItsFontsEmbedded) {
-    for (const auto& s : builtSheets()) {
-        const Command check = run("qpdf --check " + quoted(s.path));
+    const auto sheets = builtSheets();
+    std::vector<std::string> commands;
+    for (const auto& s : sheets) {
+        commands.push_back("qpdf --check " + quoted(s.path));
+        commands.push_back("pdffonts " + quoted(s.path));
+    }
+    const auto results = runAll(commands);
+    for (std::size_t k = 0; k < sheets.size(); ++k) {
+        const Sheet& s = sheets[k];
+        const Command& check = results[2 * k];
         EXPECT_EQ(check.status, 0) << s.path << "\n" << check.output;
-        const Command fonts = run("pdffonts " + quoted(s.path));
+        const Command& fonts = results[2 * k + 1];
         ASSERT_EQ(fonts.status, 0) << fonts.output;
         int rows = 0;
         bool regular = false, bold = false;
@@ -248,8 +274,11 @@ std::string unescaped(std::string t) {
     return t;
 }
 
-std::vector<std::vector<Word>> pageWords(const fs::path& pdf) {
-    const Command r = run("pdftotext -bbox " + quoted(pdf) + " -");
+std::string wordsCommand(const fs::path& pdf) {
+    return "pdftotext -bbox " + quoted(pdf) + " -";
+}
+
+std::vector<std::vector<Word>> pageWords(const Command& r) {
     EXPECT_EQ(r.status, 0) << r.output;
     std::vector<std::vector<Word>> pages;
     constexpr double mm = 25.4 / 72;
@@ -298,8 +327,13 @@ TEST(SheetFiles, EveryBlockShowsItsRecordInsideTheMarginsFiveToAPage) {
     ASSERT_EQ(static_cast<int>(entries.size()), recordCount());
     const auto characterFile = bytesOf(fs::path(HANVELO_DATA_DIR) / "TESSAVIR.DAT");
     int checked = 0;
-    for (const auto& s : builtSheets()) {
-        const auto pages = pageWords(s.path);
+    const auto sheets = builtSheets();
+    std::vector<std::string> commands;
+    for (const auto& s : sheets) commands.push_back(wordsCommand(s.path));
+    const auto texts = runAll(commands);
+    for (std::size_t n = 0; n < sheets.size(); ++n) {
+        const Sheet& s = sheets[n];
+        const auto pages = pageWords(texts[n]);
         const int first = (s.lesson - 1) * kRecordsPerLesson;
         const int count = std::min(kRecordsPerLesson, recordCount() - first);
         ASSERT_EQ(static_cast<int>(pages.size()),
@@ -369,7 +403,7 @@ TEST(SheetFiles, EveryBlockShowsItsRecordInsideTheMarginsFiveToAPage) {
 TEST(SheetFiles, TheFirstCharacterReadsAsTheDataGivesIt) {
     // 一 heads lesson 1 in both scripts: the marks on their vowels, its first meaning.
     for (Script script : {Script::Traditional, Script::Simplified}) {
-        const auto pages = pageWords(kSheets / sheets::sheetFileName(1, script));
+        const auto pages = pageWords(run(wordsCommand(kSheets / sheets::sheetFileName(1, script))));
         ASSERT_FALSE(pages.empty());
         std::string text;
         for (const Word& w : pages[0]) text += w.text + " ";
