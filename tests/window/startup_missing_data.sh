@@ -38,6 +38,8 @@ for fonts in core none; do
     # (Lines of SDL's disk audio driver, which the tests record sound with, aside.)
     [ "$(grep -v '^CRITICAL: ' "$WT_SCRATCH/stderr")" = "Error: Missing file TESSAVIR.DAT" ] ||
         fail "unexpected messages with fonts $fonts: $(cat "$WT_SCRATCH/stderr")"
+    [ "$(tail -c 1 "$WT_SCRATCH/stderr" | od -An -c | tr -d ' ')" = '\n' ] ||
+        fail "no line end after the message with fonts $fonts"
     [ ! -s "$WT_SCRATCH/stdout" ] || fail "output on standard output: $(cat "$WT_SCRATCH/stdout")"
     stop_display
 done

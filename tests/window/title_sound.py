@@ -1,7 +1,12 @@
 #!/usr/bin/env python3
 """Reads a speaker recording of the program (SDL disk audio: signed 16-bit little-endian mono,
-48 000 samples a second) and sorts what sounds into success chimes (523, 880 and 1024 Hz for
-40 ms each, without gaps) and other tones.
+48 000 samples a second) and sorts what sounds into success chimes (523, 880 and 1024 Hz, 40 ms
+each, without gaps) and other tones.
+
+A machine under load may hold the program back while the sound device plays on; the host then
+starts the next tone a little later, which lengthens a step of the chime but never shortens it or
+changes its pitches. So a chime is the three pitches in that order, each sounding at least 35 ms
+(the whole at least 114 ms and at most half a second): a tune is never taken for one, a late chime still is.
 
     title_sound.py RECORDING          prints "chimes N" and "other N", then one line per other tone
 """
@@ -38,16 +43,30 @@ def pitch(edges, lo, hi):
     return (len(inside) - 1) * RATE / (inside[-1] - inside[0])
 
 
+def pitch_runs(samples, begin, end):
+    """(first, end) of the runs of one pitch inside a stretch of sound: between two rising edges
+    the period stays within 3 % of the run's first period."""
+    edges = [begin] + rising_edges(samples, begin, end) + [end]
+    runs, first = [], 0
+    for k in range(2, len(edges)):
+        period = edges[first + 1] - edges[first]
+        if abs((edges[k] - edges[k - 1]) - period) > 0.03 * period + 1:
+            runs.append((edges[first], edges[k - 1]))
+            first = k - 1
+    runs.append((edges[first], end))
+    return runs
+
+
 def is_chime(samples, begin, end):
-    step = 40 * RATE // 1000
-    if abs((end - begin) - 3 * step) > 2 * RATE // 1000:
+    if end - begin < 3 * 38 * RATE // 1000 or end - begin > RATE // 2:
         return False
-    edges = [begin] + rising_edges(samples, begin, end)
-    for third, want in enumerate((523, 880, 1024)):
-        # Leave the first and last 5 ms of each step out: the pitch changes there.
-        lo = begin + third * step + RATE // 200
-        hi = begin + (third + 1) * step - RATE // 200
-        if abs(pitch(edges, lo, hi) - want) > 0.02 * want:
+    # A part of a period where one pitch meets the next is no run of its own.
+    runs = [r for r in pitch_runs(samples, begin, end) if r[1] - r[0] >= 5 * RATE // 1000]
+    if len(runs) != 3:
+        return False
+    edges = rising_edges(samples, begin, end)
+    for (lo, hi), want in zip(runs, (523, 880, 1024)):
+        if hi - lo < 35 * RATE // 1000 or abs(pitch(edges, lo, hi) - want) > 0.02 * want:
             return False
     return True
 

@@ -1,6 +1,7 @@
 #include "platform/sdl/print_files.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -46,19 +47,40 @@ std::string picturesDirFromUserDirs(std::string_view file, std::string_view home
     return {};
 }
 
-int createPrintFile(const std::string& folder, int firstNumber, std::string& path) {
+std::string createPrintTempFile(const std::string& folder) {
+    std::string path = folder + "/.hanvelo-print-XXXXXX";
+    const int fd = ::mkostemp(path.data(), O_CLOEXEC);
+    if (fd < 0) return {};
+    ::fchmod(fd, 0644);  // as a print is kept: readable by others, like the folder's pictures
+    ::close(fd);
+    return path;
+}
+
+int publishPrintFile(const std::string& tempPath, const std::string& folder, int firstNumber,
+                     std::string& path) {
     constexpr int kLastNumber = 99999;
+    bool hardLinks = true;
     for (int n = std::max(firstNumber, 1); n <= kLastNumber; ++n) {
         std::string candidate = folder + "/" + printFileName(n);
-        // O_EXCL: the file is ours only when it did not exist; an existing one stays untouched.
-        const int fd = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-        if (fd >= 0) {
-            ::close(fd);
+        if (hardLinks) {
+            // link() fails on an existing name: a file there stays untouched.
+            if (::link(tempPath.c_str(), candidate.c_str()) == 0) {
+                ::unlink(tempPath.c_str());
+                path = std::move(candidate);
+                return n;
+            }
+            if (errno == EEXIST) continue;
+            if (errno != EPERM && errno != EOPNOTSUPP && errno != ENOSYS) return -1;
+            hardLinks = false;  // FAT and some network file systems: rename instead
+        }
+        if (::renameat2(AT_FDCWD, tempPath.c_str(), AT_FDCWD, candidate.c_str(),
+                        RENAME_NOREPLACE) == 0) {
             path = std::move(candidate);
             return n;
         }
         if (errno != EEXIST) return -1;
     }
+    errno = EEXIST;
     return -1;
 }
 

@@ -21,7 +21,16 @@ void SdlConsole::flush() {
     const std::string text = cp437::toUtf8(pending_);
     std::fwrite(text.data(), 1, text.size(), stderr);
     std::fflush(stderr);
+    lineOpen_ = text.back() != '\n';
     pending_.clear();
+}
+
+void SdlConsole::endLine() {
+    flush();
+    if (!lineOpen_) return;
+    std::fputs("\n", stderr);
+    std::fflush(stderr);
+    lineOpen_ = false;
 }
 
 // Not started from a terminal: nobody would see the console, so the message shows in a box as
@@ -63,4 +72,5 @@ void SdlConsole::waitKey() {
     if (raw) ::tcsetattr(STDIN_FILENO, TCSANOW, &saved);
     std::fputs("\n", stderr);
     std::fflush(stderr);
+    lineOpen_ = false;
 }

@@ -15,6 +15,9 @@ class SdlConsole {
     void write(std::string_view cp437Text, bool windowOpen);
     // Writes what is pending.
     void flush();
+    // At the program's end: a line end after text on standard error that lacks one, so that the
+    // shell's prompt starts on a line of its own.
+    void endLine();
     // Waits for a key on the terminal; without one, shows the message box instead (its button
     // is the key).
     void waitKey();
@@ -23,6 +26,7 @@ class SdlConsole {
     void showMessageBox(SDL_Window* window);
 
   private:
-    std::string pending_;  // not yet on standard error
-    std::string message_;  // since the last wait for a key, for the message box
+    std::string pending_;    // not yet on standard error
+    std::string message_;    // since the last wait for a key, for the message box
+    bool lineOpen_ = false;  // standard error's last byte from here was not a line end
 };

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -38,6 +39,18 @@ double secondsSinceMidnight() {
         std::chrono::duration<double>(now - std::chrono::system_clock::from_time_t(t)).count();
     return local.tm_hour * 3600.0 + local.tm_min * 60.0 + local.tm_sec + fraction;
 }
+
+// SIGHUP (the terminal the program runs from closed) and SIGQUIT end the program as closing
+// its window does, as SIGINT and SIGTERM do through SDL: the handler only notes the signal, and
+// the host quits at its next look at the window's events, between two steps of the program. A
+// screen print under way is finished first.
+volatile std::sig_atomic_t endingSignal = 0;
+
+void noteEndingSignal(int signal) {
+    endingSignal = signal;
+}
+
+constexpr int kEndingSignals[] = {SIGHUP, SIGQUIT};
 
 // HANVELO_PRESENT_LOG: every present as a line "wall-clock-us frame-version", for measuring
 // the program from outside (start to first frame).
@@ -81,6 +94,7 @@ struct SdlHost::Impl {
     uint64_t titleResetUs = 0;  // when the title goes back to "HANVELO" (0: it is)
 
     uint64_t lastPumpUs = 0;
+    struct sigaction signalsBefore[std::size(kEndingSignals)] = {};  // while the window is open
 
     uint64_t nowUs() const {
         return static_cast<uint64_t>(
@@ -100,6 +114,7 @@ struct SdlHost::Impl {
 
     // Handles every event already queued, without asking the window system again.
     void drain() {
+        if (endingSignal != 0 && videoUp && !quitting) quit();
         SDL_Event e;
         while (videoUp && !quitting &&
                SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0)
@@ -130,10 +145,8 @@ struct SdlHost::Impl {
         if (videoUp && !quitting && cap >= 2000) {
             SDL_Event e;
             lastPumpUs = nowUs();
-            if (SDL_WaitEventTimeout(&e, static_cast<int>((cap - 1000) / 1000)) != 0) {
-                handle(e);
-                drain();
-            }
+            if (SDL_WaitEventTimeout(&e, static_cast<int>((cap - 1000) / 1000)) != 0) handle(e);
+            drain();
             return true;
         }
         if (cap > 0) std::this_thread::sleep_for(std::chrono::microseconds(cap));
@@ -217,6 +230,13 @@ struct SdlHost::Impl {
         SDL_StartTextInput();
         videoUp = true;
         textInputFollowsHint();
+        endingSignal = 0;
+        struct sigaction ending {};
+        ending.sa_handler = noteEndingSignal;
+        sigemptyset(&ending.sa_mask);
+        for (std::size_t k = 0; k < std::size(kEndingSignals); ++k) {
+            ::sigaction(kEndingSignals[k], &ending, &signalsBefore[k]);
+        }
         const std::string logPath = envString("HANVELO_PRESENT_LOG");
         if (!logPath.empty()) presentLog = std::make_unique<PresentLog>(logPath);
         present();
@@ -231,6 +251,7 @@ SdlHost::SdlHost() : PolledHost(secondsSinceMidnight()), impl_(std::make_unique<
 SdlHost::~SdlHost() {
     closeDisplay();
     impl_->console.showMessageBox(nullptr);  // a message the program ended with, not waited on
+    impl_->console.endLine();
 }
 
 uint64_t SdlHost::nowUs() {
@@ -326,15 +347,18 @@ void SdlHost::mouseRatio(int horizontal, int vertical) {
 }
 
 void SdlHost::toneOn(int hz) {
-    Impl& d = *impl_;
-    d.speaker.tone(eventTimeUs(), hz);
-    activity();
-    service();
+    tone(hz);
 }
 
 void SdlHost::toneOff() {
+    tone(0);
+}
+
+void SdlHost::tone(int hz) {
     Impl& d = *impl_;
-    d.speaker.tone(eventTimeUs(), 0);
+    const uint64_t at = eventTimeUs();
+    d.speaker.tone(at, hz);
+    if (d.probe != nullptr) d.probe->toned(at, hz);
     activity();
     service();
 }
@@ -359,6 +383,9 @@ void SdlHost::closeDisplay() {
         d.input.clear();
         d.titleResetUs = 0;
         SDL_Quit();
+        for (std::size_t k = 0; k < std::size(kEndingSignals); ++k) {
+            ::sigaction(kEndingSignals[k], &d.signalsBefore[k], nullptr);
+        }
     }
     d.console.flush();
 }

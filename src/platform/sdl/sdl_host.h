@@ -24,6 +24,9 @@ class SdlProbe {
     virtual ~SdlProbe() = default;
     // A picture went to the screen at program time timeUs, showing frame version.
     virtual void presented(uint64_t timeUs, uint32_t version) = 0;
+    // The speaker was told to sound hz (0: silence) from program time timeUs on: the host's own
+    // schedule of the tone, whatever the audio device made of it.
+    virtual void toned(uint64_t /*timeUs*/, int /*hz*/) {}
 
     static void typeText(const char* utf8);
     static void movePointer(int xrel, int yrel);  // relative motion in mickeys
@@ -71,6 +74,7 @@ class SdlHost : public PolledHost {
     struct Impl;
 
   private:
+    void tone(int hz);  // the speaker's tone from the program's event time on
     uint64_t clockUs() const override;
     void takeInput(bool now) override;
     void sleepUpTo(uint64_t maxUs) override;

@@ -21,13 +21,18 @@ bool envIs(const char* name, const char* value) {
 bool SdlPresenter::open(std::string& reason, const uint8_t* iconRgba, int iconSize) {
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");  // the plain window surface
     // Only drivers that show a window on a screen, unless SDL_VIDEODRIVER names one: SDL
-    // would otherwise fall back to its invisible off-screen driver and run unseen.
+    // would otherwise fall back to its invisible off-screen driver and run unseen. Wayland only
+    // in a Wayland session (WAYLAND_DISPLAY set): tried without one, its library prints
+    // complaints of its own before the program can say that there is no display.
     const char* named = std::getenv("SDL_VIDEODRIVER");
     if (named == nullptr || *named == '\0') {
+        const char* wayland = std::getenv("WAYLAND_DISPLAY");
+        const bool waylandSession = wayland != nullptr && *wayland != '\0';
         std::string real;
         for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) {
             const std::string name = SDL_GetVideoDriver(i);
             if (name == "offscreen" || name == "dummy" || name == "evdev") continue;
+            if (name == "wayland" && !waylandSession) continue;
             real += (real.empty() ? "" : ",") + name;
         }
         SDL_SetHint(SDL_HINT_VIDEODRIVER, real.c_str());

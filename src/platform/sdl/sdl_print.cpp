@@ -1,5 +1,6 @@
 #include "platform/sdl/sdl_print.h"
 
+#include <fcntl.h>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -44,6 +45,17 @@ std::string shortened(const std::string& path) {
     return "…" + path.substr(cut);
 }
 
+// Flushes the file's bytes to the disk; false with errno set when that fails.
+bool onDisk(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    const bool synced = ::fsync(fd) == 0;
+    const int error = errno;
+    ::close(fd);
+    errno = error;
+    return synced;
+}
+
 std::string reasonFor(int error) {
     switch (error) {
         case EACCES:
@@ -82,19 +94,23 @@ std::string printFolder() {
 PrintOutcome ScreenPrinter::print() {
     PrintOutcome outcome;
     const std::string folder = printFolder();
-    std::string path;
+    outcome.path = folder;
     errno = 0;
-    const int number = sdl_detail::createPrintFile(folder, next_, path);
-    if (number < 0) {
+    const std::string temp = sdl_detail::createPrintTempFile(folder);
+    if (temp.empty()) {
         outcome.error = errno;
-        outcome.path = folder;
         return outcome;
     }
+    // Written whole and on the disk before it takes its name: a print cut short (a crash, a
+    // power cut) never stands under a numbered name.
     errno = 0;
-    if (!writeFramePng(path, kPrintScale)) {
+    bool written = writeFramePng(temp, kPrintScale);
+    if (written) written = onDisk(temp);
+    std::string path;
+    const int number = written ? sdl_detail::publishPrintFile(temp, folder, next_, path) : -1;
+    if (number < 0) {
         outcome.error = errno;
-        ::unlink(path.c_str());  // the empty or partial file we created, nothing else
-        outcome.path = folder;
+        ::unlink(temp.c_str());  // the temporary file we created, nothing else
         return outcome;
     }
     next_ = number + 1;

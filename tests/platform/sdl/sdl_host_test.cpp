@@ -1,18 +1,15 @@
-// The real window host on SDL's display-less video driver, with its sound recorded by SDL's
-// disk audio driver: music strings keep their timing through the host's polling, however many
-// bytes that wait nothing stand between two notes; a finger's touches, put on SDL's event queue,
-// reach the program as presses of the left button where it touches.
+// The real window host on SDL's display-less video driver: music strings keep their timing
+// through the host's polling, however many bytes that wait nothing stand between two notes; a
+// finger's touches, put on SDL's event queue, reach the program as presses of the left button
+// where it touches.
 #include "platform/sdl/sdl_host.h"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
-#include <unistd.h>
 
 #include <cmath>
-#include <cstdio>
-#include <fstream>
-#include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "music/music.h"
@@ -21,69 +18,63 @@
 
 namespace {
 
-constexpr double kSampleRate = 48000.0;
+// The tone changes the host handed to its speaker, with their program times: the host's own
+// schedule of the sound. (What the audio device makes of a schedule, to the sample, is the tone
+// renderer's test.)
+class ToneSchedule : public SdlProbe {
+  public:
+    void presented(uint64_t, uint32_t) override {}
+    void toned(uint64_t timeUs, int hz) override { changes_.emplace_back(timeUs, hz); }
 
-// Lengths in ms of the stretches of sound and silence in a recording (16-bit mono), from the
-// first sound on.
-std::vector<double> stretches(const std::string& file) {
-    std::ifstream in(file, std::ios::binary);
-    const std::vector<char> bytes((std::istreambuf_iterator<char>(in)),
-                                  std::istreambuf_iterator<char>());
-    std::vector<double> out;
-    bool on = false;
-    long length = 0;
-    for (std::size_t i = 0; i + 1 < bytes.size(); i += 2) {
-        const bool sound = (bytes[i] | bytes[i + 1]) != 0;
-        if (out.empty() && length == 0 && !sound) continue;
-        if (sound != on && length > 0) {
-            out.push_back(length * 1000.0 / kSampleRate);
-            length = 0;
+    // Lengths in ms of the stretches of sound and silence, from the first tone on.
+    std::vector<double> stretches() const {
+        std::vector<double> out;
+        std::size_t first = 0;
+        while (first < changes_.size() && changes_[first].second == 0) ++first;
+        for (std::size_t k = first; k + 1 < changes_.size(); ++k) {
+            out.push_back(static_cast<double>(changes_[k + 1].first - changes_[k].first) / 1000.0);
         }
-        on = sound;
-        ++length;
+        return out;
     }
-    return out;
-}
 
-// Plays text through a real SdlHost and returns the stretches of its sound.
-std::vector<double> played(const std::string& text) {
-    char dir[] = "/tmp/hanvelo-sdlhost-XXXXXX";
-    EXPECT_NE(::mkdtemp(dir), nullptr);
-    const std::string file = std::string(dir) + "/sound.raw";
+  private:
+    std::vector<std::pair<uint64_t, int>> changes_;
+};
+
+// Plays text through a real SdlHost and returns the stretches of its schedule.
+std::vector<double> scheduled(const std::string& text) {
     ::setenv("SDL_VIDEODRIVER", "dummy", 1);
-    ::setenv("SDL_AUDIODRIVER", "disk", 1);
-    ::setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
-    {
-        SdlHost sdl;
-        setHost(&sdl);
-        std::string reason;
-        EXPECT_TRUE(sdl.openDisplay(reason)) << reason;
-        sdl.waitMs(50);
-        playMusic(text.c_str());
-        sdl.waitMs(100);  // the device renders the end
-        sdl.closeDisplay();
-        setHost(nullptr);
-    }
-    std::vector<double> result = stretches(file);
-    std::remove(file.c_str());
-    ::rmdir(dir);
-    return result;
+    ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+    ToneSchedule schedule;
+    SdlHost sdl;
+    sdl.setProbe(&schedule);
+    setHost(&sdl);
+    std::string reason;
+    EXPECT_TRUE(sdl.openDisplay(reason)) << reason;
+    sdl.waitMs(50);
+    playMusic(text.c_str());
+    sdl.closeDisplay();
+    setHost(nullptr);
+    return schedule.stretches();
 }
 
 TEST(SdlHostMusic, BytesThatWaitNothingDoNotStretchANote) {
     // "a" (440 Hz, 500 ms), the 5 ms gap, "b" (500 ms): with no blank, 21 blanks and 200
-    // blanks between them. Each blank is a key test of the host; none of them may sleep. The
-    // stretch they caused came every time; a run the machine's load delayed is tried once more.
+    // blanks between them. Each blank is a key test of the host; none of them may sleep, or the
+    // gap grows by the sleep (5 ms at least, every time). The host's schedule is exact to the
+    // microsecond while its waits chain; only a machine so loaded that the program stalls for
+    // more than 2 ms right after a wait can break the chain, so a stretched run is tried again,
+    // up to five times.
     for (const int blanks : {0, 21, 200}) {
         std::string text = "a";
         text.append(static_cast<std::size_t>(blanks), ' ');
         text += 'b';
         std::vector<double> s;
         auto exact = [&s] {
-            return s.size() >= 3 && std::abs(s[0] - 500.0) <= 1.0 && std::abs(s[1] - 5.0) <= 1.0 &&
-                   std::abs(s[2] - 500.0) <= 1.0;
+            return s.size() >= 3 && std::abs(s[0] - 500.0) <= 0.01 &&
+                   std::abs(s[1] - 5.0) <= 0.01 && std::abs(s[2] - 500.0) <= 0.01;
         };
-        for (int attempt = 0; attempt < 2 && !exact(); ++attempt) s = played(text);
+        for (int attempt = 0; attempt < 5 && !exact(); ++attempt) s = scheduled(text);
         ASSERT_GE(s.size(), 3u) << blanks << " blanks";
         EXPECT_NEAR(s[0], 500.0, 1.0) << blanks << " blanks";
         EXPECT_NEAR(s[1], 5.0, 1.0) << blanks << " blanks";
