@@ -414,6 +414,8 @@ std::string extraSource(const Readings& r, const std::string& reading, bool cant
     if (cantonese) {
         for (const auto& d : dictionary) {
             if (d.yale != reading) continue;
+            // A reading without a weight is one of the character's usual ones.
+            if (d.weight >= 100) return "the Jyutping dictionary, a usual reading (no weight)";
             std::snprintf(share, sizeof share, "%.1f %%", d.weight);
             return std::string("the Jyutping dictionary, weight ") + share;
         }
