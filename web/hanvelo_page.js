@@ -17,6 +17,7 @@ const HanveloPage = (() => {
     const toggle = document.getElementById('toggle');
     const status = document.getElementById('status');
     const announce = document.getElementById('announce');
+    let sleeper = null;  // ends the module's sleep (see "Waking the module" below)
 
     // --- What the program waits for, and the keys offered for it. The program says it (the
     // host's input hint, numbered as in the Host interface): nothing but the pointer, Esc, the
@@ -116,7 +117,10 @@ const HanveloPage = (() => {
     let scale = 1;  // CSS pixels per screen pixel
     let pointerState = { shown: false, x: 0, y: 0 };
     let touchLifted = false;
+    const picture = new ImageData(W, H);  // the screen as the program drew it
     const GAP = 8;
+    const FILL_GAIN = 1.2;  // how much larger than whole factor 1 a filled screen must be
+    let fillSize = 0;  // the canvas in device pixels (width << 16 | height) when filled, else 0
     function fit() {
         const dpr = window.devicePixelRatio || 1;
         const roomW = Math.max(window.innerWidth, 1), roomH = Math.max(window.innerHeight, 1);
@@ -144,13 +148,28 @@ const HanveloPage = (() => {
             keysPanel.style.setProperty('--key-height', `${keyHeight}px`);
         }
         const factor = Math.floor(Math.min((width * dpr) / W, (height * dpr) / H));
+        // Whole factor 1 with room for clearly more (a phone): the canvas in device pixels,
+        // which the module paints sharp (each device pixel one picture pixel, mixed only where
+        // two meet).
+        const fillWidth = Math.floor(Math.min(width * dpr, (height * dpr * W) / H));
+        const filling = factor === 1 && fillWidth >= W * FILL_GAIN;
         let cssWidth;
-        if (factor >= 1) {
+        if (filling) {
+            cssWidth = fillWidth / dpr;
+        } else if (factor >= 1) {
             cssWidth = (W * factor) / dpr;
-            screen.classList.add('whole');
         } else {
             cssWidth = Math.min(width, (height * W) / H);
-            screen.classList.remove('whole');
+        }
+        screen.classList.toggle('whole', factor >= 1 && !filling);
+        screen.classList.toggle('fill', filling);
+        const canvasWidth = filling ? fillWidth : W, canvasHeight = filling ? Math.round((fillWidth * H) / W) : H;
+        if (screen.width !== canvasWidth || screen.height !== canvasHeight) {
+            screen.width = canvasWidth;  // clears the canvas: painted again
+            screen.height = canvasHeight;
+            fillSize = filling ? (canvasWidth << 16) | canvasHeight : 0;
+            if (!filling) screenContext.putImageData(picture, 0, 0);
+            wake();
         }
         scale = cssWidth / W;
         screen.style.width = `${cssWidth}px`;
@@ -210,7 +229,6 @@ const HanveloPage = (() => {
         woken.push(resolve);
         channel.port2.postMessage(0);
     };
-    let sleeper = null;
     let frameFree = true;
     function wake() {
         if (sleeper) sleeper(true);
@@ -489,16 +507,16 @@ const HanveloPage = (() => {
     // --- Screen print: the current screen (without the pointer) as a PNG at 4x, downloaded.
     let printNumber = 0;
     function print() {
-        const picture = document.createElement('canvas');
-        picture.width = W;
-        picture.height = H;
-        picture.getContext('2d').putImageData(page.picture, 0, 0);
+        const flat = document.createElement('canvas');
+        flat.width = W;
+        flat.height = H;
+        flat.getContext('2d').putImageData(picture, 0, 0);
         const big = document.createElement('canvas');
         big.width = W * 4;
         big.height = H * 4;
         const c = big.getContext('2d');
         c.imageSmoothingEnabled = false;
-        c.drawImage(picture, 0, 0, big.width, big.height);
+        c.drawImage(flat, 0, 0, big.width, big.height);
         const name = `hanvelo-${String(++printNumber).padStart(4, '0')}.png`;
         big.toBlob((blob) => {
             if (!blob) return;
@@ -531,12 +549,19 @@ const HanveloPage = (() => {
             screen.focus({ preventScroll: true });
         },
         // The picture as the program drew it (RGBA, 640 x 480), whatever the screen's scale.
-        picture: new ImageData(W, H),
+        picture,
         present(rgba, first, end) {
             const pixels = new Uint8ClampedArray(rgba.buffer, rgba.byteOffset, rgba.length);
-            page.picture.data.set(pixels, first * W * 4);
-            screenContext.putImageData(new ImageData(pixels, W, end - first), 0, first);
+            picture.data.set(pixels, first * W * 4);
+            if (!fillSize) screenContext.putImageData(new ImageData(pixels, W, end - first), 0, first);
         },
+        // Rows of the filled canvas, painted by the module.
+        presentFill(rgba, width, first, end) {
+            if (width !== screen.width) return;  // painted for a size the page has left
+            const pixels = new Uint8ClampedArray(rgba.buffer, rgba.byteOffset, rgba.length);
+            screenContext.putImageData(new ImageData(pixels, width, end - first), 0, first);
+        },
+        fillSize: () => fillSize,
         pointer(shown, x, y) {
             pointerState = { shown: shown !== 0, x, y };
             placePointer();

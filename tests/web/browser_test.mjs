@@ -102,12 +102,15 @@ try {
         // Without the page's keys (this browser has touch: they are there until a key is
         // pressed or the toggle hides them).
         if (await page.isVisible('#keys')) await page.click('#toggle');
+        // Whole factors of device pixels; at factor 1 with room for clearly more (a fifth), the
+        // canvas in device pixels, filled sharp; below factor 1, fitted and smoothed.
         const cases = [
-            { width: 800, height: 600, dpr: 1, css: 640, smooth: false },
-            { width: 1400, height: 1000, dpr: 1, css: 1280, smooth: false },
-            { width: 800, height: 600, dpr: 2, css: 640, smooth: false },
-            { width: 800, height: 600, dpr: 1.5, css: 640 / 1.5, smooth: false },
-            { width: 500, height: 400, dpr: 1, css: 500, smooth: true },
+            { width: 800, height: 600, dpr: 1, css: 800, how: 'fill', canvas: 800 },
+            { width: 700, height: 600, dpr: 1, css: 640, how: 'whole', canvas: 640 },
+            { width: 1400, height: 1000, dpr: 1, css: 1280, how: 'whole', canvas: 640 },
+            { width: 800, height: 600, dpr: 2, css: 640, how: 'whole', canvas: 640 },
+            { width: 800, height: 600, dpr: 1.5, css: 800, how: 'fill', canvas: 1200 },
+            { width: 500, height: 400, dpr: 1, css: 500, how: 'smooth', canvas: 640 },
         ];
         for (const c of cases) {
             await cdp.send('Emulation.setDeviceMetricsOverride',
@@ -115,16 +118,27 @@ try {
             // The emulation announces neither the new size nor the new pixel ratio to the page,
             // as a browser window does: say it.
             await page.evaluate(() => window.dispatchEvent(new Event('resize')));
+            await page.waitForTimeout(100);
             const got = await page.evaluate(() => {
                 const s = document.getElementById('screen');
-                return { css: s.getBoundingClientRect().width, smooth: !s.classList.contains('whole'),
+                const how = s.classList.contains('fill') ? 'fill' : s.classList.contains('whole') ? 'whole' : 'smooth';
+                return { css: s.getBoundingClientRect().width, how, canvas: s.width,
                          rendering: getComputedStyle(s).imageRendering };
             });
             const label = `${c.width} x ${c.height} at ${c.dpr}`;
             check(Math.abs(got.css - c.css) < 0.02,  // layout rounds to 1/64 px
-                   `${label}: ${got.css} CSS px wide, expected ${c.css}`);
-            check(got.smooth === c.smooth && (got.rendering === 'pixelated') === !c.smooth,
-                  `${label}: rendering ${got.rendering}`);
+                  `${label}: ${got.css} CSS px wide, expected ${c.css}`);
+            check(got.how === c.how && got.canvas === c.canvas && (got.rendering === 'pixelated') === (c.how === 'whole'),
+                  `${label}: ${JSON.stringify(got)}, expected ${c.how} on a canvas ${c.canvas} wide`);
+            // The filled canvas shows the picture: the title's red frame at its corner, white inside.
+            if (c.how === 'fill') {
+                await page.waitForTimeout(200);
+                const [corner, inside] = await page.evaluate(() => {
+                    const d = document.getElementById('screen').getContext('2d').getImageData(0, 0, 40, 40).data;
+                    return [[d[0], d[1], d[2]].join(), [d[(30 * 40 + 30) * 4], d[(30 * 40 + 30) * 4 + 1]].join()];
+                });
+                check(corner === '255,85,85' && inside === '255,255', `${label}: filled canvas ${corner} / ${inside}`);
+            }
         }
         await cdp.send('Emulation.clearDeviceMetricsOverride');
         await page.evaluate(() => window.dispatchEvent(new Event('resize')));

@@ -7,9 +7,11 @@
 #include <cmath>
 #include <ctime>
 #include <deque>
+#include <vector>
 
 #include "platform/cp437.h"
 #include "platform/graphics/graphics.h"
+#include "platform/host/frame_painter.h"
 #include "platform/web/web_detail.h"
 
 using web_detail::PointerInput;
@@ -22,6 +24,11 @@ EM_JS(void, page_open, (), { HanveloPage.open(); });
 EM_JS(void, page_present, (const uint8_t* rgba, int first, int end), {
     HanveloPage.present(HEAPU8.subarray(rgba + first * 2560, rgba + end * 2560), first, end);
 });
+EM_JS(void, page_present_fill, (const uint8_t* rgba, int width, int first, int end), {
+    HanveloPage.presentFill(HEAPU8.subarray(rgba + first * width * 4, rgba + end * width * 4), width,
+                            first, end);
+});
+EM_JS(int, page_fill_size, (), { return HanveloPage.fillSize(); });
 EM_JS(void, page_pointer, (int shown, int x, int y), { HanveloPage.pointer(shown, x, y); });
 EM_JS(int, page_take_pointer_events, (double* out, int max), {
     return HanveloPage.takePointerEvents(HEAPF64.subarray(out >> 3, (out >> 3) + max * 6));
@@ -67,7 +74,12 @@ struct WebHost::Impl {
 
     // Picture.
     bool videoUp = false;
-    web_detail::RowPainter painter;
+    web_detail::RowPainter painter;  // the picture itself, one canvas pixel a screen pixel
+    // The canvas when the screen fills the page by other than a whole factor: device pixels,
+    // painted sharp (width and height 0: the canvas is the picture itself).
+    frame_paint::FramePainter fill;
+    std::vector<uint8_t> fillPixels;
+    int fillWidth = 0, fillHeight = 0;
     uint32_t presentedVersion = 0;
     bool presentedOnce = false;
     double lastPresentMs = -1e9;
@@ -94,7 +106,8 @@ struct WebHost::Impl {
 
     bool dirty() const {
         if (!videoUp) return false;
-        return !presentedOnce || frameVersion() != presentedVersion || pointerShown != drawnShown ||
+        return page_fill_size() != (fillWidth << 16 | fillHeight) || !presentedOnce ||
+               frameVersion() != presentedVersion || pointerShown != drawnShown ||
                (pointerShown && (px != drawnX || py != drawnY));
     }
 
@@ -107,11 +120,41 @@ struct WebHost::Impl {
         return std::max(0.0, lastPresentMs + 2 * kFrameMs - nowMsExact());  // no frame came
     }
 
+    // Follows the canvas size the page lays out: a new size is painted in full.
+    void followFillSize() {
+        const int size = page_fill_size();
+        const int width = size >> 16, height = size & 0xFFFF;
+        if (width == fillWidth && height == fillHeight) return;
+        fillWidth = width;
+        fillHeight = height;
+        if (width == 0) {
+            fillPixels.clear();
+            return;
+        }
+        frame_paint::PaintColours colours;
+        for (int i = 0; i < 16; ++i) {
+            const Rgb& c = kPalette[i];
+            colours.palette[i] = 0xFF000000u | static_cast<uint32_t>(c.b) << 16 |
+                                 static_cast<uint32_t>(c.g) << 8 | c.r;  // RGBA in memory
+        }
+        fill.setFill(true);
+        fill.setColours(colours);
+        fill.resize(width, height);
+        fillPixels.assign(static_cast<std::size_t>(width) * height * 4, 0);
+    }
+
     void present() {
         const uint32_t version = frameVersion();
+        followFillSize();
         if (!presentedOnce || version != presentedVersion) {
             for (const auto& [first, end] : painter.paint(frameBuffer()))
                 page_present(painter.pixels(), first, end);
+        }
+        if (fillWidth > 0) {
+            // The page draws its own arrow over the canvas: none in the painted picture.
+            const frame_paint::WindowPixels out{fillPixels.data(), fillWidth * 4};
+            for (const auto& [first, end] : fill.paint(frameBuffer(), {}, out))
+                page_present_fill(fillPixels.data(), fillWidth, first, end);
         }
         if (pointerShown != drawnShown || px != drawnX || py != drawnY)
             page_pointer(pointerShown ? 1 : 0, px, py);
