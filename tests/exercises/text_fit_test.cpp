@@ -6,8 +6,10 @@
 
 #include <algorithm>
 #include <cstring>
+#include <map>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "data/datafiles.h"
@@ -168,6 +170,26 @@ int markedLetter(const std::string& letters, Romanization romanization) {
     return nasal == std::string::npos ? -1 : static_cast<int>(nasal);
 }
 
+// The columns of the ink of letter v of a reading, as a display draws it (on any line, with or
+// without numbers, the reading starts at the same x): what the reading cut after the letter
+// inks and the reading cut before it does not. Kept for each display, reading and letter.
+std::pair<int, int> letterInk(const Display& d, const std::string& syllable, int v,
+                              Romanization romanization) {
+    static std::map<std::string, std::pair<int, int>> known;
+    const std::string key = std::string(d.name) + " " + syllable + " " + std::to_string(v);
+    if (const auto found = known.find(key); found != known.end()) return found->second;
+    const Pixels upTo = drawn(d, syllable.substr(0, v + 1), romanization);
+    const Pixels before = drawn(d, syllable.substr(0, v), romanization);
+    int left = 10000, right = -1;
+    for (size_t i = 0; i < upTo.size(); ++i) {
+        if (!upTo[i] || before[i]) continue;
+        const int x = static_cast<int>(i % kScreenWidth);
+        left = std::min(left, x);
+        right = std::max(right, x);
+    }
+    return known[key] = {left, right};
+}
+
 // Checks the marks of one field in one display and script; returns the number of marks seen.
 int checkField(const Display& d, const std::string& field, Romanization romanization) {
     const Pixels all = drawn(d, field, romanization);
@@ -201,29 +223,15 @@ int checkField(const Display& d, const std::string& field, Romanization romaniza
         // It stands above its own line, below the line before it.
         EXPECT_GT(mark.top, lineY - d.lineHeight / 2);
         EXPECT_LT(mark.bottom, lineY + d.lineHeight / 3);
-        // Over the middle of its vowel's ink: the pixels the reading cut after the vowel inks on
-        // its line and the reading cut before the vowel does not.
-        std::vector<std::string> cut = splitReadings(bare);
-        const std::string star = cut[line].starts_with("*") ? "*" : "";
-        const std::string syllable = cut[line].substr(star.size());
+        // Over the middle of its vowel's ink.
+        const std::vector<std::string> cut = splitReadings(bare);
+        const std::string syllable = cut[line].substr(cut[line].starts_with("*") ? 1 : 0);
         const int v = markedLetter(syllable, romanization);
         if (v < 0) {
             ADD_FAILURE() << "no letter for the mark in " << syllable;
             return 0;
         }
-        cut[line] = star + syllable.substr(0, v + 1);
-        const Pixels upTo = drawn(d, joined(cut), romanization);
-        cut[line] = star + syllable.substr(0, v);
-        const Pixels before = drawn(d, joined(cut), romanization);
-        int left = 10000, right = -1;
-        for (int y = lineY; y < std::min(lineY + d.lineHeight, bandRows(d)); ++y) {
-            for (int x = d.x + d.readingOffset; x < kScreenWidth; ++x) {
-                const size_t i = static_cast<size_t>(y) * kScreenWidth + x;
-                if (!upTo[i] || before[i]) continue;
-                left = std::min(left, x);
-                right = std::max(right, x);
-            }
-        }
+        const auto [left, right] = letterInk(d, syllable, v, romanization);
         if (right < 0) {
             ADD_FAILURE() << "no ink of " << syllable[v];
             return 0;
