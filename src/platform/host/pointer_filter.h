@@ -9,20 +9,24 @@
 // from it, and then becomes that raw position; that jump sets the way of travel. While the
 // hand travels, every raw position that lies ahead on that way (within about 30 degrees of
 // it) is passed on at once, so a steady hand's movement reaches the program report by report
-// as it came, staircase of pixels and all. A step back ends the travel, and a step aside
-// waits for the radius: a swing back and forth smaller than the radius never reaches the
-// program, at rest or while moving, and the trace gets none of the tremor's turns and extra
-// cells. Each position read is one the hand really had. When a button goes down or up the
-// position read becomes the raw position exactly, and the press latch (press_latch.h) makes
-// the program read the raw position at the release before the release itself, so a stroke
-// starts and ends where the hand put it.
+// as it came; the one-pixel step aside of a sloping line's staircase waits until the hand has
+// gone on far enough to take it within that angle (two reports at most). A step back ends
+// the travel, and anything else waits for the radius: a swing back and forth smaller than the
+// radius never reaches the program, at rest or while moving, and the trace gets none of the
+// tremor's turns and extra cells. Each position read is one the hand really had. When a
+// button goes down or up the position read becomes the raw position exactly, and the press
+// latch (press_latch.h) makes the program read the raw position at the release before the
+// release itself, so a stroke starts and ends where the hand put it.
 //
 // Measured on a model hand over every stroke of the data set (bench/pointer_hand.cpp), each
-// stroke drawn by the same hand steady and trembling: the plain hysteresis (no travel) made a
-// trembling hand's verdicts those of the steady one, but changed about 1.5 % of a steady
+// stroke drawn by the same hand steady and trembling, at 125, 500 and 1000 reports a second:
+// with the travel, a trembling hand's right strokes pass 99.6 ... 99.8 % (raw: 89 ... 95 %),
+// and 98.8 ... 99.1 % of a steady hand's verdicts are those of its raw positions. The plain
+// hysteresis (no travel) judged the trembling hand as well but changed 1.5 % of a steady
 // hand's verdicts, because it also held back the steady hand's one-pixel steps. Following
-// every step that goes on the way each axis went, or the way of travel within a wide angle,
-// kept a steady hand's verdicts but let the tremor through at 500 and 1000 reports a second.
+// every step that goes on the way each axis went, or the way of travel within a wider angle,
+// or a staircase's step aside at once, kept more of a steady hand's verdicts (up to 99.5 %)
+// but let the tremor through at 500 and 1000 reports a second (right strokes 96.5 ... 98.8 %).
 // A leash (the position read pulled along behind the raw one at the radius) came out worse
 // still: its positions fall between pixels, and a small sideways movement tips them across a
 // pixel border and back.

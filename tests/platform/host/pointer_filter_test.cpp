@@ -1,7 +1,7 @@
 // Pointer conditioning on sample sequences as a mouse or pen reports them at 1000 Hz: a line
 // with sensor noise stays a line that never steps back, a corner stays a corner, a hand's
-// tremor does not move the position read, and the position read trails a moving hand by less
-// than the radius (1.5 px) and is exact when the button goes up.
+// tremor does not move the position read, a steady hand's reports travel through as they came,
+// and the position read is exact when the button goes up.
 #include "platform/host/pointer_filter.h"
 
 #include <gtest/gtest.h>
@@ -181,6 +181,55 @@ TEST(PointerFilter, AMoveOfExactlyTheRadiusArrives) {
         const Point expected = c.arrives ? to : start;
         EXPECT_EQ(f.position().x, expected.x) << c.windowDx << ", " << c.windowDy;
         EXPECT_EQ(f.position().y, expected.y) << c.windowDx << ", " << c.windowDy;
+    }
+}
+
+// A steady hand's stroke as a mouse at 1000 Hz counts it: whole pixels along a line from a to
+// b with a minimum-jerk profile over the given time, one report per change (a report without
+// motion is not sent).
+std::vector<Point> steadyStroke(Point a, Point b, double seconds) {
+    std::vector<Point> out;
+    for (int ms = 0; ms <= static_cast<int>(seconds * 1000); ++ms) {
+        const double tau = ms / (seconds * 1000);
+        const double s = 10 * std::pow(tau, 3) - 15 * std::pow(tau, 4) + 6 * std::pow(tau, 5);
+        const Point p{std::floor(a.x + (b.x - a.x) * s), std::floor(a.y + (b.y - a.y) * s)};
+        if (out.empty() || p.x != out.back().x || p.y != out.back().y) out.push_back(p);
+    }
+    return out;
+}
+
+TEST(PointerFilter, ASteadyHandTravelsThroughAsItCame) {
+    // Along the writing square's axes every report, once the hand has set off (a jump of the
+    // radius from the press), is the position read; along a slope the staircase's step aside
+    // waits until the hand has gone far enough ahead to take it within the angle of travel, two
+    // reports at most: each position read is one of the last three reports. Either way the
+    // stroke ends where it ended.
+    struct Case {
+        Point a, b;
+        bool everyReport;
+    };
+    const Case cases[] = {{{100, 100}, {160, 100}, true},
+                          {{300, 200}, {300, 140}, true},
+                          {{100, 100}, {160, 111}, false},
+                          {{200, 100}, {150, 130}, false}};
+    for (const Case& c : cases) {
+        const std::vector<Point> raw = steadyStroke(c.a, c.b, 0.5);
+        ASSERT_GT(raw.size(), 40u);
+        PointerFilter f;
+        const std::vector<Point> read = stroke(f, raw);
+        std::size_t setOff = 1;
+        while (distance(raw[setOff], raw[0]) < f.settings().radius) ++setOff;
+        for (std::size_t i = setOff; i < raw.size(); ++i) {
+            auto is = [&](std::size_t k) { return read[i].x == raw[k].x && read[i].y == raw[k].y; };
+            if (c.everyReport) {
+                EXPECT_TRUE(is(i)) << c.b.x << ", " << c.b.y << ": report " << i;
+            } else {
+                EXPECT_TRUE(is(i) || is(i - 1) || (i >= 2 && is(i - 2)))
+                    << c.b.x << ", " << c.b.y << ": report " << i;
+            }
+        }
+        EXPECT_EQ(read.back().x, raw.back().x);
+        EXPECT_EQ(read.back().y, raw.back().y);
     }
 }
 

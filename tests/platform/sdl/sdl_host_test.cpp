@@ -1,7 +1,7 @@
 // The real window host on SDL's display-less video driver: music strings keep their timing
 // through the host's polling, however many bytes that wait nothing stand between two notes; a
 // finger's touches, put on SDL's event queue, reach the program as presses of the left button
-// where it touches.
+// where it touches, and a stroke's trace ends in the cell where the finger let go.
 #include "platform/sdl/sdl_host.h"
 
 #include <gtest/gtest.h>
@@ -12,7 +12,11 @@
 #include <utility>
 #include <vector>
 
+#include "drawing/canvas.h"
+#include "evaluation/capture.h"
+#include "input/mouse.h"
 #include "music/music.h"
+#include "platform/graphics/graphics.h"
 #include "platform/host/host.h"
 #include "platform/host/press_latch.h"
 
@@ -118,6 +122,57 @@ TEST(SdlHostTouch, TouchesReachTheProgramAsTheLeftButton) {
     EXPECT_EQ(buttons, 0);
     EXPECT_EQ(x, 321);
     sdl.closeDisplay();
+    setHost(nullptr);
+}
+
+TEST(SdlHostTouch, AStrokeTraceEndsInTheCellWhereTheFingerLetGo) {
+    // A finger's stroke as the touch screen reported it (logical pixels of a window at the
+    // picture's own size): along to the right, then a last small slide down that the pointer
+    // conditioning holds back as a wobble. The program's capture loop runs after every report,
+    // as in the exercises, and on after the lift while it reads the button held.
+    ::setenv("SDL_VIDEODRIVER", "dummy", 1);
+    ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+    SdlHost sdl;
+    setHost(&sdl);
+    resetMouseServices();
+    int driver = VGA, mode = VGAHI;
+    initgraph(&driver, &mode, "");
+    ASSERT_EQ(graphresult(), grOk);
+    int buttons = 0;
+    sdl.mouseReset(buttons);
+    CharacterCanvas canvas;
+    canvas.moveTo(100, 80);
+    canvas.setStrokeCount(1);
+    canvas.show();
+    mouseShow();
+    using Touch = SdlProbe::Touch;
+    auto report = [](Touch phase, double x, double y) {
+        SdlProbe::touch(phase, static_cast<float>(x / kScreenWidth),
+                        static_cast<float>(y / kScreenHeight));
+    };
+    auto captureWhileHeld = [&] {
+        while (mouseAnyDown()) captureTracePoint(canvas);
+    };
+    const double recorded[][2] = {{150.2, 150.4}, {151.3, 150.4}, {152.6, 150.5}, {154.1, 150.4},
+                                  {156.0, 150.6}, {158.2, 150.5}, {160.3, 150.7}, {162.1, 150.6},
+                                  {163.4, 150.8}, {164.2, 151.3}, {164.6, 152.2}};
+    report(Touch::Down, recorded[0][0], recorded[0][1]);
+    captureTracePoint(canvas);
+    for (std::size_t i = 1; i < std::size(recorded); ++i) {
+        report(Touch::Move, recorded[i][0], recorded[i][1]);
+        captureTracePoint(canvas);
+    }
+    int16_t x = 0, y = 0;
+    mouseGetPosition(x, y);
+    EXPECT_EQ(y, 150);  // the last slide is held back: the trace is a cell short of the lift
+    report(Touch::Up, recorded[10][0], recorded[10][1]);
+    captureWhileHeld();
+    const Trace& trace = canvas.trace();
+    ASSERT_GT(trace.size(), 1);
+    const TraceCell last = trace.point(trace.size() - 1);
+    EXPECT_EQ(last, (TraceCell{(164 - 100) / 2, (152 - 80) / 2}));
+    mouseHide();
+    closegraph();
     setHost(nullptr);
 }
 
