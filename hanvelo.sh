@@ -229,11 +229,13 @@ wait_showing() {
     wait "$2"
 }
 
-# progress_of LOG: the last build percentage or test count in LOG, else "running".
+# progress_of LOG: how far the group of LOG has come by its last lines: a build's percentage,
+# the tests done, else "running".
 progress_of() {
     local last
-    last=$(grep -aoE '^\[ *[0-9]+%\]|^ *[0-9]+/[0-9]+ Test' "$1" 2>/dev/null | tail -n 1 | tr -d '[] ')
+    last=$(tail -n 5 "$1" 2>/dev/null | grep -aoE '^\[ *[0-9]+%\]|^ *[0-9]+/[0-9]+ Test' | tail -n 1 | tr -d '[] ')
     case "$last" in
+        100%) echo "built, running" ;;
         *%) echo "$last built" ;;
         *Test) echo "${last%Test} tests done" ;;
         *) echo "running" ;;
