@@ -104,44 +104,57 @@ class CourseWalk : public DataSetTest, public ::testing::WithParamInterface<int>
 
 // Every stroke of every character, traced along its median in the order of the strokes, is
 // accepted at once: each character ends with the chime, and no warning sounds. The guided
-// exercise in both scripts, the exercises without the strip and from memory in one each.
+// exercise with every character in both scripts; the exercises without the strip and from
+// memory, which judge on the same rules, with the first three characters of every lesson.
 TEST_P(CourseWalk, WritingExercisesAcceptEveryStrokeTracedAlongItsMedian) {
     const struct {
         const char* name;
         void (*run)();
         int canvasX;
         int script;
+        int characters;  // of each lesson
     } exercises[] = {
-        {"guided", [] { runGuidedTracing(); }, scenario::kGuidedCanvasX, 0},
-        {"guided", [] { runGuidedTracing(); }, scenario::kGuidedCanvasX, 1},
+        {"guided", [] { runGuidedTracing(); }, scenario::kGuidedCanvasX, 0, kRecordsPerLesson},
+        {"guided", [] { runGuidedTracing(); }, scenario::kGuidedCanvasX, 1, kRecordsPerLesson},
         {"without the strip", [] { runDrawingExercise(DrawingMode::TracingWithoutStrip); },
-         scenario::kDrawingCanvasX, 0},
+         scenario::kDrawingCanvasX, 0, 3},
         {"from memory", [] { runDrawingExercise(DrawingMode::FromMemory); },
-         scenario::kDrawingCanvasX, 1},
+         scenario::kDrawingCanvasX, 1, 3},
     };
     for (int n = first; n <= last; ++n) {
         for (const auto& exercise : exercises) {
             const int script = exercise.script;
             SCOPED_TRACE("lesson " + std::to_string(n) + ", " + exercise.name +
                          (script ? ", simplified" : ", traditional"));
+            const int traced = std::min(charactersIn(n), exercise.characters);
             host.clearSpeakerLog();
             startLesson(n, script);
             std::vector<std::size_t> marks;  // the speaker log's length after each character
             host.at(host.nowUs() / 1000 + 300);
-            for (int i = 0; i < charactersIn(n); ++i) {
-                for (const auto& median : dataset::medians(shown(currentRecordIndex + i, script)))
-                    host.drag(medianDrag(median, exercise.canvasX, scenario::kCanvasY)).after(500);
+            // A character without a simplified form of its own shows the same strokes in both
+            // scripts: the full walk in the simplified script passes over it.
+            auto skipped = [&](int i) {
+                return script == 1 && exercise.characters == kRecordsPerLesson &&
+                       table[(n - 1) * kRecordsPerLesson + i].simplified.empty();
+            };
+            for (int i = 0; i < traced; ++i) {
+                if (!skipped(i)) {
+                    for (const auto& median :
+                         dataset::medians(shown(currentRecordIndex + i, script)))
+                        host.drag(medianDrag(median, exercise.canvasX, scenario::kCanvasY))
+                            .after(500);
+                }
                 host.after(500).call([&] { marks.push_back(host.speakerLog().size()); });
                 host.click(scenario::kNaechstes.first, scenario::kNaechstes.second).after(300);
             }
             host.key(27);
             exercise.run();
-            ASSERT_EQ(marks.size(), static_cast<std::size_t>(charactersIn(n)));
+            ASSERT_EQ(marks.size(), static_cast<std::size_t>(traced));
             std::size_t from = 0;
-            for (int i = 0; i < charactersIn(n); ++i) {
+            for (int i = 0; i < traced; ++i) {
                 const ToneCount t = countTones(host.speakerLog(), from, marks[i]);
                 const int r = (n - 1) * kRecordsPerLesson + i;
-                EXPECT_TRUE(t.chimes == 1 && t.warnings == 0)
+                EXPECT_TRUE(t.chimes == (skipped(i) ? 0 : 1) && t.warnings == 0)
                     << "record " << r << " " << shown(r, script) << ": " << t.chimes << " chimes, "
                     << t.warnings << " warnings";
                 from = marks[i];
