@@ -1,170 +1,380 @@
-// Figures of the web page in headless Chromium on this machine (localhost):
-//   sizes      the page's files as served, and gzip-compressed
-//   load       navigation start to the first presented frame (median and worst of several loads)
-//   cpu        main-thread busy time of the page while the lesson menu polls, while the title
-//              screen waits and while it draws, as a share of one core (CDP Performance.getMetrics)
-//   latency    a pointer move over the lesson menu to the present that shows the pointer there
-//              (event timestamp to the canvas update, performance.now()), and to the start of
-//              the display frame after that present (requestAnimationFrame)
-//   notes      the tone changes of the title screen's chime and its start-up tune as scheduled
-//              on the audio clock, against their distances on the program clock; and the
-//              schedule rendered by Web Audio, note and gap lengths measured on the samples
+// Figures of the web page in headless Chromium on this machine:
+//   sizes      the page's files as served, and gzip-compressed; the practice sheets beside them
+//   load       navigation start to the first presented frame: localhost (a new visit, and a
+//              repeat visit from the service worker), and on Fast 3G (1.6 Mbit/s down, 562 ms
+//              latency: a first visit, and a repeat visit)
+//   idle       main-thread busy time (CDP Performance.getMetrics) as a share of one core while
+//              each screen waits for the learner, the peer's quiz page beside them
+//   ink        a pointer move while drawing to the frame that shows the ink, beside the peer (a
+//              minimal Hanzi Writer quiz page, hanzi-writer pinned as a development package),
+//              pages alternating in one browser, on desktop (mouse) and on a Pixel 7 (touch)
+//   notes      (with --notes) the title screen's chime and start-up tune as scheduled on the
+//              audio clock against the program clock, and as Web Audio renders them
+// "The frame that shows it": the first display frame whose rendering follows the change (a
+// message posted from each requestAnimationFrame runs after that frame's paint); the change is
+// the canvas update (our page's present of a new picture) or the peer's SVG update
+// (MutationObserver). The move's time is its event's timeStamp.
 //
-//   node bench/web_figures.mjs SITE_DIR
-import { readdirSync, readFileSync } from 'node:fs';
-import { join } from 'node:path';
+//   node bench/web_figures.mjs SITE_DIR [--notes]
+import { mkdtempSync, readdirSync, readFileSync, rmSync, statSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { dirname, join } from 'node:path';
+import { fileURLToPath } from 'node:url';
 import { gzipSync } from 'node:zlib';
+import { devices } from 'playwright-core';
 import { launchBrowser } from '../tests/web/browser.mjs';
+import { menuRows, toPage } from '../tests/web/harness.mjs';
 import { serveSite } from '../tests/web/serve.mjs';
 
 const siteDir = process.argv[2];
+const withNotes = process.argv.includes('--notes');
 if (!siteDir) {
-    console.error('usage: node bench/web_figures.mjs SITE_DIR');
+    console.error('usage: node bench/web_figures.mjs SITE_DIR [--notes]');
     process.exit(2);
 }
-const server = await serveSite(siteDir);
+const root = join(dirname(fileURLToPath(import.meta.url)), '..');
 const stats = (values) => {
     const s = [...values].sort((a, b) => a - b);
     const at = (q) => s[Math.min(s.length - 1, Math.floor(q * s.length))];
-    return { n: s.length, median: at(0.5), p95: at(0.95), max: s[s.length - 1],
-             mean: s.reduce((a, b) => a + b, 0) / s.length };
+    return { n: s.length, median: at(0.5), p95: at(0.95), max: s[s.length - 1] };
 };
-const ms = (v) => `${v.toFixed(2)} ms`;
+const ms = (v) => `${v.toFixed(1)} ms`;
+const pct = (v) => `${(v * 100).toFixed(3)} %`;
+const FAST_3G = { offline: false, latency: 562.5, downloadThroughput: 1.6e6 / 8, uploadThroughput: 750e3 / 8 };
 
-console.log('== sizes (bytes: as served / gzip -9)');
-let served = 0, compressed = 0;
-for (const name of readdirSync(siteDir).sort()) {
-    const bytes = readFileSync(join(siteDir, name));
-    const gz = name.endsWith('.gz') ? bytes.length : gzipSync(bytes, { level: 9 }).length;
-    served += bytes.length;
-    compressed += gz;
-    console.log(`  ${name.padEnd(18)} ${String(bytes.length).padStart(8)} ${String(gz).padStart(8)}`);
-}
-console.log(`  ${'all'.padEnd(18)} ${String(served).padStart(8)} ${String(compressed).padStart(8)}`);
+// --- The peer: a minimal Hanzi Writer quiz page on the same character (一), 300 px square.
+const peerDir = mkdtempSync(join(tmpdir(), 'hanvelo-peer-'));
+writeFileSync(join(peerDir, 'hanzi-writer.min.js'), readFileSync(join(root, 'node_modules/hanzi-writer/dist/hanzi-writer.min.js')));
+writeFileSync(join(peerDir, 'index.html'), `<!DOCTYPE html><html><head><meta charset="utf-8">
+<meta name="viewport" content="width=device-width, initial-scale=1">
+<style>body { margin: 0; background: #fff; } #target { width: 300px; height: 300px; margin: 20px; touch-action: none; }</style>
+</head><body><div id="target"></div>
+<script src="hanzi-writer.min.js"></script>
+<script>
+  const data = ${readFileSync(join(root, 'node_modules/hanzi-writer-data/一.json'), 'utf8')};
+  const writer = HanziWriter.create('target', '一', { width: 300, height: 300, showCharacter: false,
+      showOutline: true, charDataLoader: (c, done) => done(data) });
+  writer.quiz();
+  window.peerChanges = [];
+  new MutationObserver(() => peerChanges.push(performance.now()))
+      .observe(document.getElementById('target'), { subtree: true, childList: true, attributes: true });
+</script></body></html>`);
 
-const { context, page, close } = await launchBrowser({ viewport: { width: 800, height: 600 } });
-const cdp = await context.newCDPSession(page);
-await cdp.send('Performance.enable');
-const busySeconds = async () =>
-    (await cdp.send('Performance.getMetrics')).metrics.find((m) => m.name === 'TaskDuration').value;
-async function cpuShare(seconds) {
-    const b0 = await busySeconds(), t0 = Date.now();
-    await page.waitForTimeout(seconds * 1000);
-    return ((await busySeconds()) - b0) / ((Date.now() - t0) / 1000);
-}
+// Every page: the frames as shown, and the move events.
+const instrument = () => {
+    window.bench = { frames: [], moves: [] };
+    const loop = () => requestAnimationFrame(() => {
+        const channel = new MessageChannel();
+        channel.port1.onmessage = () => window.bench.frames.push(performance.now());
+        channel.port2.postMessage(0);
+        loop();
+    });
+    loop();
+    window.addEventListener('pointermove', (e) => window.bench.moves.push(e.timeStamp), true);
+};
 
+const ours = await serveSite(siteDir);
+const peer = await serveSite(peerDir);
 try {
-    console.log('== load to first frame');
-    const loads = [];
-    for (let i = 0; i < 7; ++i) {
-        await page.goto(`${server.url}?N`);
-        await page.waitForFunction(() => HanveloPage.firstFrame !== null, null, { timeout: 10000 });
-        loads.push(await page.evaluate(() => HanveloPage.firstFrame));  // since navigation start
-    }
-    const load = stats(loads.slice(1));  // the first load warms the browser's caches of itself
-    console.log(`  first load ${ms(loads[0])}; then median ${ms(load.median)}, worst ${ms(load.max)} (${load.n} loads)`);
-
-    console.log('== notes: the title screen\'s chime and tune (audio clock against program clock)');
-    await page.goto(server.url);
-    await page.waitForFunction(() => HanveloPage.firstFrame !== null);
-    await page.mouse.click(400, 300);  // a gesture: sound may start (the title takes no clicks)
-    const titleCpu = await cpuShare(5);
-    await page.waitForFunction(() => HanveloPage.speakerLog.length > 40, null, { timeout: 60000 });
-    await page.waitForTimeout(3000);
-    const log = await page.evaluate(() => HanveloPage.speakerLog.slice());
-    const diffs = [];
-    for (let i = 1; i < log.length; ++i) {
-        const audio = (log[i][0] - log[i - 1][0]) * 1000, program = log[i][2] - log[i - 1][2];
-        if (program < 1000) diffs.push(Math.abs(audio - program));  // not across a new time line
-    }
-    const d = stats(diffs);
-    console.log(`  ${log.length} tone changes; |audio - program| per step: median ${ms(d.median)}, ` +
-                `worst ${ms(d.max)}`);
-    // The same schedule rendered by Web Audio itself (an OfflineAudioContext at 48 kHz, the
-    // page's oscillator and gain), then the lengths of the sounding runs and the gaps measured
-    // on the samples, against the lengths the schedule asks for.
-    const rendered = await page.evaluate(async (log) => {
-        const rate = 48000, first = log[0][0] - 0.05;
-        const length = Math.ceil((log[log.length - 1][0] - first + 0.1) * rate);
-        const offline = new OfflineAudioContext(1, length, rate);
-        const oscillator = offline.createOscillator();
-        oscillator.type = 'square';
-        const gain = offline.createGain();
-        gain.gain.value = 0;
-        oscillator.connect(gain).connect(offline.destination);
-        oscillator.start();
-        for (const [at, hz] of log) {
-            if (hz > 0) oscillator.frequency.setValueAtTime(hz, at - first);
-            gain.gain.setValueAtTime(hz > 0 ? 0.08 : 0, at - first);
+    console.log('== sizes (bytes: as served / gzip -9)');
+    let served = 0, compressed = 0;
+    for (const name of readdirSync(siteDir).sort()) {
+        const path = join(siteDir, name);
+        if (statSync(path).isDirectory()) {
+            const files = readdirSync(path);
+            const bytes = files.reduce((n, f) => n + statSync(join(path, f)).size, 0);
+            console.log(`  ${(name + '/').padEnd(30)} ${String(bytes).padStart(9)}  (${files.length} files, not kept offline)`);
+            continue;
         }
-        const samples = (await offline.startRendering()).getChannelData(0);
-        const runs = [];  // [sounding, length in samples]
-        let sounding = false, start = 0;
-        for (let i = 0; i < samples.length; ++i) {
-            // Silence is exactly zero; a square wave passes zero only between two samples.
-            const now = samples[i] !== 0;
-            if (now !== sounding) {
-                runs.push([sounding, i - start]);
-                sounding = now;
-                start = i;
+        const bytes = readFileSync(path);
+        const gz = name.endsWith('.gz') || name.endsWith('.png') ? bytes.length : gzipSync(bytes, { level: 9 }).length;
+        served += bytes.length;
+        compressed += gz;
+        console.log(`  ${name.padEnd(30)} ${String(bytes.length).padStart(9)} ${String(gz).padStart(9)}`);
+    }
+    console.log(`  ${'the page (all but sheets/)'.padEnd(30)} ${String(served).padStart(9)} ${String(compressed).padStart(9)}`);
+
+    if (!process.argv.includes('--no-load')) await loadFigures();
+    await idleFigures();
+    await inkFigures('desktop (mouse)', { viewport: { width: 1000, height: 700 } }, 'mouse');
+    const { defaultBrowserType, userAgent, ...pixel7 } = devices['Pixel 7'];
+    await inkFigures('Pixel 7 (touch)', pixel7, 'touch');
+    if (withNotes) await noteFigures();
+} finally {
+    ours.close();
+    peer.close();
+    rmSync(peerDir, { recursive: true, force: true });
+}
+
+async function firstFrame(page, url) {
+    await page.goto(url);
+    await page.waitForFunction(() => HanveloPage.firstFrame !== null, null, { timeout: 30000 });
+    return page.evaluate(() => HanveloPage.firstFrame);  // since navigation start
+}
+
+async function loadFigures() {
+    console.log('== load: navigation start to the first frame');
+    for (const [label, conditions] of [['localhost', null], ['Fast 3G', FAST_3G]]) {
+        const first = [], repeat = [];
+        for (let run = 0; run < 3; ++run) {
+            const browser = await launchBrowser();
+            try {
+                const cdp = await browser.context.newCDPSession(browser.page);
+                if (conditions) {
+                    await cdp.send('Network.enable');
+                    await cdp.send('Network.emulateNetworkConditions', conditions);
+                }
+                first.push(await firstFrame(browser.page, `${ours.url}?N`));
+                await browser.page.evaluate(() => navigator.serviceWorker.ready);
+                await browser.page.waitForFunction(() => navigator.serviceWorker.controller !== null, null, { timeout: 30000 });
+                for (let again = 0; again < 3; ++again) repeat.push(await firstFrame(browser.page, `${ours.url}?N`));
+            } finally {
+                await browser.close();
             }
         }
-        return runs.slice(1).map(([on, n]) => [on, (n / rate) * 1000]);
-    }, log);
-    const wanted = [];  // the schedule's runs: consecutive tones make one sounding run
-    for (let i = 0; i + 1 < log.length; ++i) {
-        const on = log[i][1] > 0, ms = (log[i + 1][0] - log[i][0]) * 1000;
-        if (wanted.length && wanted[wanted.length - 1][0] === on) wanted[wanted.length - 1][1] += ms;
-        else wanted.push([on, ms]);
+        const f = stats(first), r = stats(repeat);
+        console.log(`  ${label.padEnd(10)} first visit: median ${ms(f.median)}, worst ${ms(f.max)} (${f.n}); ` +
+                    `repeat visit (service worker): median ${ms(r.median)}, worst ${ms(r.max)} (${r.n})`);
     }
-    const pairs = Math.min(wanted.length, rendered.length);
-    const misses = [];
-    for (let i = 0; i < pairs; ++i) if (wanted[i][0] === rendered[i][0]) misses.push(Math.abs(wanted[i][1] - rendered[i][1]));
-    const r = stats(misses);
-    console.log(`  rendered by Web Audio: ${misses.length} of ${wanted.length} runs (notes and gaps) matched; ` +
-                `|rendered - scheduled| median ${ms(r.median)}, worst ${ms(r.max)}`);
-    const chime = log.findIndex((e, i) => e[1] === 523 && log[i + 1]?.[1] === 880);
-    if (chime >= 0)
-        console.log(`  chime 523/880/1024 Hz: ${[0, 1, 2].map((k) => ms((log[chime + k + 1][0] - log[chime + k][0]) * 1000)).join(', ')} (notation 40 ms each)`);
+}
 
-    console.log('== CPU of the page (main thread, share of one core)');
-    console.log(`  title screen drawing its strokes (first 5 s): ${(titleCpu * 100).toFixed(1)} %`);
-    await page.goto(`${server.url}?N`);  // no tunes: after the chime the title screen waits 7 s
-    await page.waitForFunction(() => HanveloPage.firstFrame !== null);
-    await page.mouse.click(400, 300);
-    await page.waitForFunction(() => HanveloPage.speakerLog.some((e) => e[1] === 1024), null, { timeout: 30000 });
-    await page.waitForTimeout(500);
-    console.log(`  title screen waiting (after its chime): ${(await cpuShare(5) * 100).toFixed(2)} %`);
-    await page.keyboard.press('Enter');
-    await page.waitForTimeout(300);
-    await page.keyboard.type('1');
-    await page.keyboard.press('Enter');
-    await page.waitForTimeout(3000);  // the lesson menu, polling the mouse
-    const menuCpu = await cpuShare(10);
-    console.log(`  lesson menu polling, nothing happening: ${(menuCpu * 100).toFixed(2)} %`);
-
-    console.log('== input to frame: pointer moves over the lesson menu');
-    const lat = [];
-    for (let i = 0; i < 60; ++i) {
-        const x = 300 + (i % 2) * 40 + i, y = 300 + (i % 3) * 10;
-        await page.mouse.move(x, y);
-        const got = await page.waitForFunction(() => {
-            const t = HanveloPage.lastInputTime();
-            const f = HanveloPage.frames.find((frame) => frame[0] >= t);
-            const shown = f && HanveloPage.shown.find((frame) => frame[0] >= f[0]);
-            return shown ? [f[0] - t, shown[0] - t] : null;
-        }, null, { timeout: 2000 }).catch(async (error) => {
-            console.log(await page.evaluate(() => JSON.stringify({ t: HanveloPage.lastInputTime(),
-                f: HanveloPage.frames.slice(-2), s: HanveloPage.shown.slice(-2) })));
-            throw error;
-        });
-        lat.push(await got.jsonValue());
-        await page.waitForTimeout(30 + (i % 7) * 3);
+async function idleFigures() {
+    console.log('== idle: CPU of the page while a screen waits (main thread, share of one core, 8 s each)');
+    const browser = await launchBrowser({ viewport: { width: 800, height: 600 } });
+    const { page, context } = browser;
+    try {
+        const cdp = await context.newCDPSession(page);
+        await cdp.send('Performance.enable');
+        const busy = async () => (await cdp.send('Performance.getMetrics')).metrics.find((m) => m.name === 'TaskDuration').value;
+        // The screen settles first (its drawing, the page's keys and announcement, a garbage
+        // collection after them), then 8 s of waiting are measured.
+        const share = async (label) => {
+            await page.waitForTimeout(3000);
+            const b0 = await busy(), t0 = Date.now();
+            await page.waitForTimeout(8000);
+            const v = ((await busy()) - b0) / ((Date.now() - t0) / 1000);
+            console.log(`  ${label.padEnd(44)} ${pct(v)}`);
+        };
+        const click = async (x, y) => {
+            const [px, py] = await toPage(page, x, y);
+            await page.mouse.click(px, py);
+        };
+        let menu = null;
+        const openRow = async (k) => {
+            menu = menu ?? await menuRows(page);
+            await click(menu.x + 8, menu.y + menu.pitch * (k - 4) + 8);
+        };
+        await firstFrame(page, `${ours.url}?N`);
+        await page.keyboard.press('Shift');  // a gesture the program does not read: sound may start
+        await page.waitForFunction(() => HanveloPage.speakerLog.some((e) => e[1] === 1024), null, { timeout: 30000 });
+        await share('title screen, after its chime (7 s of waiting)');
+        await page.keyboard.press('1');
+        await share('introduction, a page waiting for a tap or key');
+        await page.keyboard.press('Escape');
+        await page.waitForTimeout(500);
+        await page.keyboard.press('Enter');
+        await share('lesson number prompt (the line input)');
+        await page.keyboard.type('1');
+        await page.keyboard.press('Enter');
+        await share('exercise menu');
+        await openRow(4);
+        await share('guided tracing');
+        await click(20, 15);
+        await page.waitForTimeout(500);
+        await openRow(7);
+        await share('pronunciation');
+        await click(20, 15);
+        await page.waitForTimeout(500);
+        await openRow(9);
+        await share('meaning');
+        await click(20, 15);
+        await page.waitForTimeout(500);
+        await openRow(14);
+        await share('practice sheets, a page waiting');
+        await page.keyboard.press('Escape');
+        await page.goto(peer.url);
+        await page.waitForSelector('#target svg');
+        await share('the peer: Hanzi Writer quiz, waiting');
+    } finally {
+        await browser.close();
     }
-    const p = stats(lat.map((v) => v[0])), f = stats(lat.map((v) => v[1]));
-    console.log(`  event to present (canvas drawn): median ${ms(p.median)}, 95 % ${ms(p.p95)}, worst ${ms(p.max)} (${p.n} moves)`);
-    console.log(`  event to the display frame after it: median ${ms(f.median)}, 95 % ${ms(f.p95)}, worst ${ms(f.max)}`);
-} finally {
-    await close();
-    server.close();
+}
+
+// Pointer moves while drawing, on our guided tracing canvas and on the peer's quiz, pages
+// alternating (5 pairs of 40 moves).
+async function inkFigures(label, options, kind) {
+    const browser = await launchBrowser(options);
+    const { context } = browser;
+    const results = { ours: [], peer: [] };
+    try {
+        for (let pair = 0; pair < 5; ++pair) {
+            for (const who of ['ours', 'peer']) {
+                const page = await context.newPage();
+                await page.addInitScript(instrument);
+                try {
+                    const cdp = await context.newCDPSession(page);
+                    let at;  // page coordinates of the stroke: start and step
+                    if (who === 'ours') {
+                        await firstFrame(page, `${ours.url}?N`);
+                        await page.evaluate(() => HanveloPage.wake());
+                        // To the guided tracing by keys the page offers or by keyboard.
+                        const key = async (k) => {
+                            if (await page.isVisible(`#keys button[data-key="${k}"]`)) await page.tap(`#keys button[data-key="${k}"]`);
+                            else await page.keyboard.press(k);
+                        };
+                        await page.waitForTimeout(300);
+                        await key('Enter');
+                        await page.waitForTimeout(300);
+                        await key('1');
+                        await key('Enter');
+                        await page.waitForFunction(() => HanveloPage.waits.at(-1)?.[0] === 1);
+                        await page.waitForTimeout(300);
+                        const menu = await menuRows(page);
+                        const [bx, by] = await toPage(page, menu.x + 8, menu.y + 8);
+                        await tap(cdp, kind, bx, by);
+                        await page.waitForTimeout(800);
+                        const [x0, y0] = await toPage(page, 225, 120);
+                        const [x1] = await toPage(page, 226, 120);
+                        at = { x: x0, y: y0, step: (x1 - x0) * 2.5 };
+                    } else {
+                        await page.goto(peer.url);
+                        await page.waitForSelector('#target svg');
+                        await page.waitForTimeout(500);
+                        at = { x: 60, y: 170, step: 5 };
+                    }
+                    results[who].push(...await drawAndMeasure(page, cdp, kind, at, who));
+                } finally {
+                    await page.close();
+                }
+            }
+        }
+    } finally {
+        await browser.close();
+    }
+    const o = stats(results.ours), p = stats(results.peer);
+    console.log(`== ink: pointer move to the frame that shows the ink, ${label}`);
+    console.log(`  HANVELO       median ${ms(o.median)}, 95 % ${ms(o.p95)}, worst ${ms(o.max)} (${o.n} moves)`);
+    console.log(`  Hanzi Writer  median ${ms(p.median)}, 95 % ${ms(p.p95)}, worst ${ms(p.max)} (${p.n} moves)`);
+    console.log(`  ratio         median ${(o.median / p.median).toFixed(2)}, 95 % ${(o.p95 / p.p95).toFixed(2)}`);
+}
+
+async function tap(cdp, kind, x, y) {
+    if (kind === 'touch') {
+        await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ x, y, id: 1 }] });
+        await new Promise((r) => setTimeout(r, 60));
+        await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+    } else {
+        await cdp.send('Input.dispatchMouseEvent', { type: 'mouseMoved', x, y });
+        await cdp.send('Input.dispatchMouseEvent', { type: 'mousePressed', x, y, button: 'left', buttons: 1, clickCount: 1 });
+        await new Promise((r) => setTimeout(r, 60));
+        await cdp.send('Input.dispatchMouseEvent', { type: 'mouseReleased', x, y, button: 'left', buttons: 0, clickCount: 1 });
+    }
+}
+
+async function drawAndMeasure(page, cdp, kind, at, who) {
+    const moves = 40;
+    const send = (type, x, y) => kind === 'touch'
+        ? cdp.send('Input.dispatchTouchEvent', { type, touchPoints: type === 'touchEnd' ? [] : [{ x, y, id: 1 }] })
+        : cdp.send('Input.dispatchMouseEvent', { type, x, y, button: 'left', buttons: type === 'mouseReleased' ? 0 : 1, clickCount: 1 });
+    const [down, move, up] = kind === 'touch' ? ['touchStart', 'touchMove', 'touchEnd'] : ['mousePressed', 'mouseMoved', 'mouseReleased'];
+    if (kind !== 'touch') await cdp.send('Input.dispatchMouseEvent', { type: 'mouseMoved', x: at.x, y: at.y });
+    await send(down, at.x, at.y);
+    await page.waitForTimeout(80);
+    const from = await page.evaluate(() => window.bench.moves.length);
+    for (let i = 1; i <= moves; ++i) {
+        await send(move, at.x + at.step * i, at.y + (i % 3));
+        await page.waitForTimeout(28 + (i % 5) * 3);  // a hand's pace, not locked to the frames
+    }
+    await page.waitForTimeout(100);
+    await send(up, at.x + at.step * moves, at.y);
+    await page.waitForTimeout(200);
+    return page.evaluate(([from, who]) => {
+        const frames = window.bench.frames, moves = window.bench.moves.slice(from);
+        let changes;
+        if (who === 'ours') {  // presents of a new picture (the arrow alone is no ink)
+            changes = [];
+            let version = -1;
+            for (const [t, v] of HanveloPage.frames) {
+                if (v !== version) changes.push(t);
+                version = v;
+            }
+        } else {
+            changes = window.peerChanges;
+        }
+        const out = [];
+        for (const t of moves) {
+            const c = changes.find((x) => x >= t);
+            const f = c === undefined ? undefined : frames.find((x) => x >= c);
+            if (f !== undefined && f - t < 200) out.push(f - t);
+        }
+        return out;
+    }, [from, who]);
+}
+
+async function noteFigures() {
+    console.log('== notes: the title screen\'s chime and tune (audio clock against program clock)');
+    const browser = await launchBrowser({ viewport: { width: 800, height: 600 } });
+    const { page } = browser;
+    try {
+        await firstFrame(page, ours.url);
+        await page.keyboard.press('Shift');  // a gesture the program does not read: sound may start
+        await page.waitForFunction(() => HanveloPage.speakerLog.length > 40, null, { timeout: 60000 });
+        await page.waitForTimeout(3000);
+        const log = await page.evaluate(() => HanveloPage.speakerLog.slice());
+        const diffs = [];
+        for (let i = 1; i < log.length; ++i) {
+            const audio = (log[i][0] - log[i - 1][0]) * 1000, program = log[i][2] - log[i - 1][2];
+            if (program < 1000) diffs.push(Math.abs(audio - program));  // not across a new time line
+        }
+        const d = stats(diffs);
+        console.log(`  ${log.length} tone changes; |audio - program| per step: median ${ms(d.median)}, worst ${ms(d.max)}`);
+        // The same schedule rendered by Web Audio itself (an OfflineAudioContext at 48 kHz, the
+        // page's oscillator and gain), then the lengths of the sounding runs and the gaps measured
+        // on the samples, against the lengths the schedule asks for.
+        const rendered = await page.evaluate(async (log) => {
+            const rate = 48000, first = log[0][0] - 0.05;
+            const length = Math.ceil((log[log.length - 1][0] - first + 0.1) * rate);
+            const offline = new OfflineAudioContext(1, length, rate);
+            const oscillator = offline.createOscillator();
+            oscillator.type = 'square';
+            const gain = offline.createGain();
+            gain.gain.value = 0;
+            oscillator.connect(gain).connect(offline.destination);
+            oscillator.start();
+            for (const [at, hz] of log) {
+                if (hz > 0) oscillator.frequency.setValueAtTime(hz, at - first);
+                gain.gain.setValueAtTime(hz > 0 ? 0.08 : 0, at - first);
+            }
+            const samples = (await offline.startRendering()).getChannelData(0);
+            const runs = [];  // [sounding, length in samples]
+            let sounding = false, start = 0;
+            for (let i = 0; i < samples.length; ++i) {
+                // Silence is exactly zero; a square wave passes zero only between two samples.
+                const now = samples[i] !== 0;
+                if (now !== sounding) {
+                    runs.push([sounding, i - start]);
+                    sounding = now;
+                    start = i;
+                }
+            }
+            return runs.slice(1).map(([on, n]) => [on, (n / rate) * 1000]);
+        }, log);
+        const wanted = [];  // the schedule's runs: consecutive tones make one sounding run
+        for (let i = 0; i + 1 < log.length; ++i) {
+            const on = log[i][1] > 0, ms = (log[i + 1][0] - log[i][0]) * 1000;
+            if (wanted.length && wanted[wanted.length - 1][0] === on) wanted[wanted.length - 1][1] += ms;
+            else wanted.push([on, ms]);
+        }
+        const pairs = Math.min(wanted.length, rendered.length);
+        const misses = [];
+        for (let i = 0; i < pairs; ++i) if (wanted[i][0] === rendered[i][0]) misses.push(Math.abs(wanted[i][1] - rendered[i][1]));
+        const r = stats(misses);
+        console.log(`  rendered by Web Audio: ${misses.length} of ${wanted.length} runs (notes and gaps) matched; ` +
+                    `|rendered - scheduled| median ${ms(r.median)}, worst ${ms(r.max)}`);
+        const chime = log.findIndex((e, i) => e[1] === 523 && log[i + 1]?.[1] === 880);
+        if (chime >= 0)
+            console.log(`  chime 523/880/1024 Hz: ${[0, 1, 2].map((k) => ms((log[chime + k + 1][0] - log[chime + k][0]) * 1000)).join(', ')} (notation 40 ms each)`);
+    } finally {
+        await browser.close();
+    }
 }

@@ -108,3 +108,21 @@ export function firstCharacter(dataDir) {
     }
     return { reading, strokeCount, strokePoints, strokeCells };
 }
+
+// The exercise menu's rows: the first two buttons below "Ende" are rows 4 and 5; their boxes'
+// grey tops give the row pitch. Returns { x, y, pitch } (row k's box at x, y + pitch * (k - 4))
+// or null while no menu is drawn.
+export const menuRows = (page) => page.evaluate(() => {
+    const d = HanveloPage.picture.data;
+    const grey = (x, y) => d[(y * 640 + x) * 4] === 170 && d[(y * 640 + x) * 4 + 1] === 170;
+    for (let y = 40; y < 240; ++y) {
+        for (let x = 0; x < 60; ++x) {
+            if (!grey(x, y)) continue;
+            let next = y + 1;
+            while (next < 300 && grey(x, next)) ++next;
+            while (next < 300 && !grey(x, next)) ++next;
+            return next < 300 ? { x, y, pitch: next - y } : null;
+        }
+    }
+    return null;
+});

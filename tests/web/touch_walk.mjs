@@ -6,7 +6,7 @@
 import { join } from 'node:path';
 import { devices } from 'playwright-core';
 import { launchBrowser } from './browser.mjs';
-import { check, countColour, firstCharacter, pixel, toneLengths, tones, toPage, waitFor } from './harness.mjs';
+import { check, countColour, firstCharacter, menuRows, pixel, toneLengths, tones, toPage, waitFor } from './harness.mjs';
 import { serveSite } from './serve.mjs';
 
 // The program's input hints, numbered as the page knows them.
@@ -66,26 +66,8 @@ async function touchWalk({ server, character, shotsDir, run, profile }) {
     }
     const tap = (x, y) => stroke([[x, y]]);
     const ink = () => countColour(page, 206, 71, 354, 219, '#000000');
-    // The menu's rows: the first two buttons below "Ende" are rows 4 and 5; their boxes' grey
-    // tops give the row pitch.
     let menu = null;
-    async function findMenu() {
-        menu = await page.evaluate(() => {
-            const d = HanveloPage.picture.data;
-            const grey = (x, y) => d[(y * 640 + x) * 4] === 170 && d[(y * 640 + x) * 4 + 1] === 170;
-            for (let y = 40; y < 240; ++y) {
-                for (let x = 0; x < 60; ++x) {
-                    if (!grey(x, y)) continue;
-                    let next = y + 1;
-                    while (next < 300 && grey(x, next)) ++next;
-                    while (next < 300 && !grey(x, next)) ++next;
-                    return next < 300 ? { x, y, pitch: next - y } : null;
-                }
-            }
-            return null;
-        });
-        return menu !== null;
-    }
+    const findMenu = async () => (menu = await menuRows(page)) !== null;
     const tapMenuRow = (k) => tap(menu.x + 8, menu.y + menu.pitch * (k - 4) + 8);
     const toneCount = async () => (await tones(page)).length;
     const heardSince = async (from) => toneLengths(await tones(page), from).map(([hz]) => hz);
