@@ -190,6 +190,10 @@ TEST_F(BuilderRun, BadInputStopsNamingRecordCharacterAndField) {
          },
          nullptr,
          {"record 0", "一", "meanings", "7 meanings", "at most 6"}},
+        {"meaning of another character of the lesson",
+         [](const std::string& t) { return replaceLine(t, "二\t", "二\t-\ter\\\tyih\tzwei|eins"); },
+         nullptr,
+         {"record 1 (二)", "meanings", "\"eins\"", "record 0 (一)", "same lesson"}},
         {"meaning list of another record",
          [](const std::string& t) {
              return replaceLine(t, "二\t",

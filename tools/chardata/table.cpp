@@ -193,6 +193,22 @@ std::vector<Entry> readLessonTable(const std::string& path) {
         errors.check([&] { readLine(text, lineNumber, records, path, state, entries); });
         ++records;
     }
+    // Two characters of one lesson never show the same meaning: the learner could not tell
+    // from it which one is meant.
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        const std::size_t first = i / kLessonSize * kLessonSize;
+        for (const auto& meaning : entries[i].meanings) {
+            const std::string shown = meaning[0] == '*' ? meaning.substr(1) : meaning;
+            for (std::size_t j = first; j < i; ++j) {
+                for (const auto& other : entries[j].meanings) {
+                    if ((other[0] == '*' ? other.substr(1) : other) != shown) continue;
+                    errors.add(where(entries[i]) + ", meanings: \"" + shown +
+                               "\" is also a meaning of " + where(entries[j]) +
+                               " in the same lesson");
+                }
+            }
+        }
+    }
     errors.throwIfAny();
     if (entries.empty() || entries.size() % kLessonSize != 0) {
         throw BuildError(path + ": " + std::to_string(entries.size()) +
