@@ -10,6 +10,10 @@
 // event (at most 5 ms at a time, so tick-driven loops still see every tick). When the script has
 // run out and the program still waits for input, ScriptExhausted is thrown with the state and
 // the virtual time, so a test fails instead of hanging.
+//
+// The program reads the scripted mouse through the press latch the real hosts use
+// (press_latch.h): a press and its release at the same moment are a tap it sees, and after a
+// release it first reads the pointer with the button still held, for a few polls.
 #pragma once
 
 #include <cstdint>
