@@ -341,8 +341,11 @@ const HanveloPage = (() => {
             throw new Unreachable(file.file);
         }
         if (!response.ok) throw new Unreachable(file.file);
+        // Packed bytes are unpacked as they arrive; bytes the server unpacked already are
+        // gathered as they are.
         const chunks = [];
         let length = 0;
+        let unpacker = null, unpacked = null;
         try {
             const reader = response.body.getReader();
             for (;;) {
@@ -351,8 +354,15 @@ const HanveloPage = (() => {
                 if (!length) {
                     const packed = value[0] === 0x1f && value[1] === 0x8b;
                     arrived[key] = { bytes: 0, total: packed ? file.size : file.unpacked };
+                    if (packed) {
+                        const stream = new DecompressionStream('gzip');
+                        unpacker = stream.writable.getWriter();
+                        unpacked = new Response(stream.readable).arrayBuffer();
+                        unpacked.catch(() => {});  // a damaged stream is reported below
+                    }
                 }
-                chunks.push(value);
+                if (unpacker) unpacker.write(value).catch(() => {});
+                else chunks.push(value);
                 length += value.length;
                 arrived[key].bytes = length;
                 showProgress();
@@ -360,21 +370,25 @@ const HanveloPage = (() => {
         } catch (error) {
             throw new Unreachable(file.file);  // the connection broke off
         }
-        let bytes = new Uint8Array(length);
-        let at = 0;
-        for (const c of chunks) {
-            bytes.set(c, at);
-            at += c.length;
-        }
-        if (bytes[0] === 0x1f && bytes[1] === 0x8b) {
+        let bytes;
+        if (unpacker) {
             try {
-                const unpacked = new Blob([bytes]).stream().pipeThrough(new DecompressionStream('gzip'));
-                bytes = new Uint8Array(await new Response(unpacked).arrayBuffer());
+                unpacker.close().catch(() => {});
+                bytes = new Uint8Array(await unpacked);
             } catch (error) {
                 throw new Damaged(file.file);
             }
+        } else {
+            bytes = new Uint8Array(length);
+            let at = 0;
+            for (const c of chunks) {
+                bytes.set(c, at);
+                at += c.length;
+            }
         }
+        performance.mark(`hanvelo ${key} unpacked`);
         if (bytes.length !== file.unpacked || (await digest(bytes)) !== file.sha256) throw new Damaged(file.file);
+        performance.mark(`hanvelo ${key} checked`);
         return bytes;
     }
     function fail(text) {
@@ -399,9 +413,11 @@ const HanveloPage = (() => {
         let wasm, compiled, data, glue;
         try {
             // The module compiles while the data package still arrives.
-            const module = fetchChecked('wasm').then((bytes) => {
+            const module = fetchChecked('wasm').then(async (bytes) => {
                 wasm = bytes;
-                return WebAssembly.compile(bytes);
+                const compiledModule = await WebAssembly.compile(bytes);
+                performance.mark('hanvelo compiled');
+                return compiledModule;
             });
             [compiled, data, glue] = await Promise.all([module, fetchChecked('data'), fetchChecked('js')]);
         } catch (error) {

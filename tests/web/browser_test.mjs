@@ -36,7 +36,13 @@ const browser = await launchBrowser({ acceptDownloads: true, viewport: { width: 
 const { context, page } = browser;
 const problems = [];
 page.on('pageerror', (e) => problems.push(e.message));
+
 const cdp = await context.newCDPSession(page);
+// The browser's own warnings about the page's loading (an unused preload, a failed file).
+await cdp.send('Log.enable');
+cdp.on('Log.entryAdded', ({ entry }) => {
+    if (/preload|failed to load|integrity/i.test(entry.text)) problems.push(`browser: ${entry.text}`);
+});
 const run = stepper(shotsDir, () => page);
 const step = run.step;
 const pixel = (x, y) => pixelOf(page, x, y);
@@ -152,6 +158,12 @@ try {
         await waitFor('the lesson menu', async () => (await firstMenuButton())[0] >= 0);
         await page.waitForTimeout(300);
         await page.screenshot({ path: join(shotsDir, 'menu.png') });
+        // The menu shows the program's arrow: the system's pointer is hidden over the screen.
+        await page.mouse.move(400, 300);
+        await page.waitForTimeout(100);
+        const cursor = await page.evaluate(() => getComputedStyle(document.getElementById('screen')).cursor);
+        const arrow = await page.evaluate(() => getComputedStyle(document.getElementById('pointer')).visibility);
+        check(cursor === 'none' && arrow === 'visible', `cursor ${cursor}, arrow ${arrow}`);
     });
 
     await step('the first character traced with the pen: accepted, painted, the chime', async () => {

@@ -117,6 +117,9 @@ async function touchWalk({ server, character, shotsDir, run, profile }) {
             await waitHint(Wait.Number, 'the lesson number');
             await page.waitForTimeout(300);
             await shot('lesson-number');
+            // The screen and its prompt, for a screen reader.
+            const said = await page.textContent('#announce');
+            check(/^Wahl der Lektion: Zahl von 1 bis \d+ eingeben$/.test(said), `announced: ${said}`);
             const digits = await page.$$eval('#keys button', (b) => b.map((x) => x.dataset.key).join(' '));
             check(/0/.test(digits) && digits.includes('Backspace') && digits.includes('Escape'), `keys: ${digits}`);
             await typeOnKeys('2');
@@ -141,6 +144,9 @@ async function touchWalk({ server, character, shotsDir, run, profile }) {
             }
             await waitFor(page, 'the chime', async () => chime(await heardSince(from)));
             await page.waitForTimeout(300);
+            // The finger has lifted: no arrow stands where it was.
+            const arrow = await page.evaluate(() => getComputedStyle(document.getElementById('pointer')).visibility);
+            check(arrow === 'hidden', `the arrow is ${arrow} after the finger lifted`);
             await shot('guided');
             await tap(20, 15);  // ENDE
             await waitFor(page, 'the menu again', findMenu);
