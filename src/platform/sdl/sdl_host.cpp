@@ -321,6 +321,8 @@ void SdlHost::mouseQuery(int& buttons, int& x, int& y) {
     Impl& d = *impl_;
     poll();
     buttons = d.input.queryButtons();
+    // The press latch may have moved on to a state at another place: the pointer follows.
+    if (d.input.takeMoved() && d.pointerShown) d.presenter.invalidate();
     x = d.input.x();
     y = d.input.y();
 }
