@@ -15,7 +15,7 @@
 // the canvas update (our page's present of a new picture) or the peer's SVG update
 // (MutationObserver). The move's time is its event's timeStamp.
 //
-//   node bench/web_figures.mjs SITE_DIR [--notes]
+//   node bench/web_figures.mjs SITE_DIR [--notes] [--no-load] [--no-ink]
 import { mkdtempSync, readdirSync, readFileSync, rmSync, statSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { dirname, join } from 'node:path';
@@ -96,9 +96,11 @@ try {
 
     if (!process.argv.includes('--no-load')) await loadFigures();
     await idleFigures();
-    await inkFigures('desktop (mouse)', { viewport: { width: 1000, height: 700 } }, 'mouse');
-    const { defaultBrowserType, userAgent, ...pixel7 } = devices['Pixel 7'];
-    await inkFigures('Pixel 7 (touch)', pixel7, 'touch');
+    if (!process.argv.includes('--no-ink')) {
+        await inkFigures('desktop (mouse)', { viewport: { width: 1000, height: 700 } }, 'mouse');
+        const { defaultBrowserType, userAgent, ...pixel7 } = devices['Pixel 7'];
+        await inkFigures('Pixel 7 (touch)', pixel7, 'touch');
+    }
     if (withNotes) await noteFigures();
 } finally {
     ours.close();
@@ -148,10 +150,10 @@ async function idleFigures() {
         const busy = async () => (await cdp.send('Performance.getMetrics')).metrics.find((m) => m.name === 'TaskDuration').value;
         // The screen settles first (its drawing, the page's keys and announcement, a garbage
         // collection after them), then 8 s of waiting are measured.
-        const share = async (label) => {
-            await page.waitForTimeout(3000);
+        const share = async (label, settleMs = 3000, lengthMs = 8000) => {
+            await page.waitForTimeout(settleMs);
             const b0 = await busy(), t0 = Date.now();
-            await page.waitForTimeout(8000);
+            await page.waitForTimeout(lengthMs);
             const v = ((await busy()) - b0) / ((Date.now() - t0) / 1000);
             console.log(`  ${label.padEnd(44)} ${pct(v)}`);
         };
@@ -167,9 +169,12 @@ async function idleFigures() {
         await firstFrame(page, `${ours.url}?N`);
         await page.keyboard.press('Shift');  // a gesture the program does not read: sound may start
         await page.waitForFunction(() => HanveloPage.speakerLog.some((e) => e[1] === 1024), null, { timeout: 30000 });
-        await share('title screen, after its chime (7 s of waiting)');
+        // After the chime the title waits 10 s before it draws again: 1 s to settle, 7 s measured.
+        await share('title screen, after its chime (7 s of its waiting)', 1000, 7000);
         await page.keyboard.press('1');
-        await share('introduction, a page waiting for a tap or key');
+        await share('introduction, page 1 (its warning blinks)');
+        await page.keyboard.press('Enter');
+        await share('introduction, page 2 waiting for a tap or key');
         await page.keyboard.press('Escape');
         await page.waitForTimeout(500);
         await page.keyboard.press('Enter');

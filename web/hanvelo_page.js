@@ -635,7 +635,9 @@ const HanveloPage = (() => {
                     else wakeSoon(resolve);
                 };
                 sleeper = done;
-                timer = setTimeout(() => done(false), ms);
+                // A long sleep ends in its timer's task; a short one through a message, as the
+                // browser stretches timers set from timers to 4 ms.
+                timer = setTimeout(() => done(ms >= 4), ms);
             });
         },
         wake,

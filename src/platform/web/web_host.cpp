@@ -274,7 +274,10 @@ void WebHost::takeInput(bool) {
 }
 
 void WebHost::sleepUpTo(uint64_t maxUs) {
-    impl_->sleepUntilDue(static_cast<double>(maxUs) / 1000.0);
+    // The page's timers count whole milliseconds and never end early: a sleep rounded up ends
+    // at or just after a wait's deadline, instead of just before it and then again and again in
+    // short sleeps up to it (the run of waits keeps its length from deadline to deadline).
+    impl_->sleepUntilDue(std::ceil(static_cast<double>(maxUs) / 1000.0));
 }
 
 void WebHost::presentIfDue(bool force) {
