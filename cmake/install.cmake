@@ -67,7 +67,7 @@ endif()
 install(PROGRAMS $<TARGET_FILE:hanvelo> DESTINATION ${HANVELO_INSTALL_PROGRAM_DIR})
 install(CODE "
   if(CMAKE_INSTALL_DO_STRIP)
-    execute_process(COMMAND \"${CMAKE_STRIP}\" --strip-unneeded
+    execute_process(COMMAND \"${CMAKE_STRIP}\" --strip-unneeded --remove-section=.comment
       \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${HANVELO_INSTALL_PROGRAM_DIR}/hanvelo\"
       RESULT_VARIABLE hanvelo_strip)
     if(NOT hanvelo_strip EQUAL 0)
