@@ -93,6 +93,10 @@ try {
     await step('the page loads and shows the title screen', async () => {
         await page.goto(server.url);
         await waitFor('the first frame', () => page.evaluate(() => HanveloPage.firstFrame !== null), 10000);
+        // The progress bar followed the files to their end; it is hidden with the status.
+        const progress = await page.evaluate(() => document.querySelector('#status progress').value);
+        check(progress === 1, `progress bar at ${progress}`);
+        check(!(await page.isVisible('#status')), 'the loading status still shows');
         await page.waitForTimeout(1500);  // the first strokes of 中 are being written
         check((await pixel(2, 2)) === '#FF5555', `frame at (2, 2) is ${await pixel(2, 2)}`);
         check((await pixel(637, 477)) === '#FF5555', 'frame at (637, 477)');
