@@ -11,6 +11,7 @@
 #include "evaluation/capture.h"
 #include "evaluation/compare.h"
 #include "exercises/rejection.h"
+#include "exercises/stroke_panel.h"
 #include "input/keys.h"
 #include "input/mouse.h"
 #include "input/tones.h"
@@ -60,7 +61,7 @@ int drawMeaningList(int x, int y, int lineHeight, const TextStyle& style) {
             if (simplifiedMode == 0) break;
             ++entry;
         }
-        drawText(x, y + lineHeight * i, entry, style);
+        showMeaning(x, y + lineHeight * i, entry, style, lineHeight);
         ++i;
     }
     return i;

@@ -36,10 +36,16 @@ void selectReadingFont(const RomanizationStyle& style) {
     settextstyle(style.text.font, HORIZ_DIR, style.text.size);
 }
 
-// Selects the font of the tone marks: the small font at half its height.
-void selectMarkFont() {
+// Selects the font of the tone marks: the small font at half its height. Over text of the
+// small font below size 7 the marks shrink with it (widthOf7 sevenths of their width and height).
+void selectMarkFont(int widthOf7 = 7) {
     settextstyle(SMALL_FONT, HORIZ_DIR, USER_CHAR_SIZE);
-    setusercharsize(1, 1, 1, 2);
+    setusercharsize(widthOf7, 7, widthOf7, 14);
+}
+
+// The sevenths of the marks' size over text of a style.
+int markSizeFor(const TextStyle& style) {
+    return style.font == SMALL_FONT && style.size < 7 ? style.size : 7;
 }
 
 // Twice the x of the middle of the ink of letter `index` of text drawn at x, in the style.
@@ -52,6 +58,16 @@ int twiceInkMiddle(const RomanizationStyle& style, int x, const char* text, int 
     const int pen = x + textwidth(prefix.c_str());
     if (!textinkbox(letter, left, top, right, bottom)) return 2 * pen + textwidth(letter);
     return 2 * pen + left + right + (style.text.bold ? 1 : 0);
+}
+
+// x at which a tone mark is drawn for the middle of its ink to stand at x = middle2 / 2.
+int markXOver(int middle2, const char* mark, int widthOf7 = 7) {
+    selectMarkFont(widthOf7);
+    int left = 0, top = 0, right = 0, bottom = 0;
+    if (!textinkbox(mark, left, top, right, bottom)) return middle2 / 2;
+    // Halves round down, the same way for every mark.
+    const int twice = middle2 - left - right;
+    return twice >= 0 ? twice / 2 : -((-twice + 1) / 2);
 }
 
 // x at which the tone mark is drawn over a reading drawn at readingX: the middle of the mark's
@@ -67,12 +83,7 @@ int toneMarkX(const RomanizationStyle& style, int readingX, const char* reading,
         selectReadingFont(style);
         middle2 = 2 * readingX + textwidth(reading);
     }
-    selectMarkFont();
-    int left = 0, top = 0, right = 0, bottom = 0;
-    if (!textinkbox(mark, left, top, right, bottom)) return middle2 / 2;
-    // Halves round down, the same way for every mark.
-    const int twice = middle2 - left - right;
-    return twice >= 0 ? twice / 2 : -((-twice + 1) / 2);
+    return markXOver(middle2, mark);
 }
 
 int toneMarkY(const RomanizationStyle& style, int lineY, char mark) {
@@ -127,7 +138,73 @@ void showReadings(const RomanizationStyle& style, int x, int y, const char* text
     setusercharsize(1, 1, 1, 2);
 }
 
+// The top row of the ink of text in the current style, from the line's y (0 without ink).
+int inkTop(const char* text) {
+    int left = 0, top = 0, right = 0, bottom = 0;
+    return textinkbox(text, left, top, right, bottom) ? top : 0;
+}
+
+// The bottom and top rows of a tone mark's ink, from the y it is drawn at.
+int markInkBottom(const char* mark, int widthOf7) {
+    selectMarkFont(widthOf7);
+    int left = 0, top = 0, right = 0, bottom = 0;
+    return textinkbox(mark, left, top, right, bottom) ? bottom : 0;
+}
+int markInkTop(const char* mark, int widthOf7) {
+    selectMarkFont(widthOf7);
+    return inkTop(mark);
+}
+
+// Where the line above leaves no room over the dot of an i, the mark takes the dot's place, as
+// in print: the rows of the i's ink above the small letters' height are cleared (the lists
+// stand on white).
+void clearDotOfI(const TextStyle& style, int x, int lineY, const std::string& text,
+                 std::size_t index, int smallLetterTop) {
+    settextstyle(style.font, HORIZ_DIR, style.size);
+    int left = 0, top = 0, right = 0, bottom = 0;
+    if (!textinkbox("i", left, top, right, bottom)) return;
+    const int pen = x + textwidth(text.substr(0, index).c_str());
+    for (int v = lineY + top; v < lineY + smallLetterTop; ++v) {
+        for (int u = pen + left; u <= pen + right + (style.bold ? 1 : 0); ++u) {
+            putpixel(u, v, WHITE);
+        }
+    }
+}
+
 }  // namespace
+
+void showMeaning(int x, int y, const char* meaning, const TextStyle& style, int lineHeight) {
+    const MeaningText shown = meaningText(meaning);
+    drawText(x, y, shown.text.c_str(), style);
+    const RomanizationStyle measure{style, 0, 0};
+    settextstyle(style.font, HORIZ_DIR, style.size);
+    int left = 0, top = 0, right = 0, descent = 0;
+    textinkbox("gjpqy()", left, top, right, descent);
+    const int lineAboveEnds = y - lineHeight + descent;  // the lowest row of the line above
+    const int markSize = markSizeFor(style);
+    for (const MeaningMark& m : shown.marks) {
+        const char letter[2] = {shown.text[m.letter], '\0'};
+        const char mark[2] = {m.mark, '\0'};
+        settextstyle(style.font, HORIZ_DIR, style.size);
+        const int letterTop = inkTop(letter);
+        // The lowest row of the mark two rows above the top of its letter, one row clear of
+        // the line above at least.
+        const int markBottom = markInkBottom(mark, markSize);
+        int markY = y + letterTop - 2 - markBottom;
+        if (letter[0] == 'i' && markY + markInkTop(mark, markSize) < lineAboveEnds + 2) {
+            settextstyle(style.font, HORIZ_DIR, style.size);
+            const int smallLetterTop = inkTop("x");
+            clearDotOfI(style, x, y, shown.text, m.letter, smallLetterTop);
+            markY = y + smallLetterTop - 2 - markBottom;
+        }
+        const int middle2 =
+            twiceInkMiddle(measure, x, shown.text.c_str(), static_cast<int>(m.letter));
+        const int markX = markXOver(middle2, mark, markSize);
+        selectMarkFont(markSize);
+        outtextxy(markX, markY, mark);
+    }
+    settextstyle(style.font, HORIZ_DIR, style.size);
+}
 
 bool isToneMark(char c) {
     return c == 'v' || c == '-' || c == '/' || c == '\\';

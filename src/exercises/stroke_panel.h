@@ -6,6 +6,7 @@
 
 #include "exercises/syllables.h"
 #include "widgets/region.h"
+#include "widgets/text.h"
 
 class StrokePanel : public ScreenRegion {
   public:
@@ -29,3 +30,8 @@ void showRomanization(int x, int y, const char* text,
                       Romanization romanization);  // default font, lines 14 apart
 void showRomanizationLarge(int x, int y, const char* text,
                            Romanization romanization);  // small font size 7 bold, 24 apart
+
+// A meaning in the style at (x, y) in a list of lines lineHeight apart, a word of Pinyin in it
+// shown with its tone marks over the letters that carry them (meaningText), clear of the line
+// above.
+void showMeaning(int x, int y, const char* meaning, const TextStyle& style, int lineHeight);

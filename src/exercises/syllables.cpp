@@ -68,7 +68,138 @@ std::size_t lowRegisterH(std::string_view yale) {
     return std::string_view::npos;
 }
 
+// A syllable of Pinyin's shape: an initial (or none) and a final. Lenient (it takes a few shapes
+// Mandarin has no syllable of), but no German word inside the meanings' parentheses passes.
+bool isPinyinSyllable(std::string_view s) {
+    static constexpr std::string_view kInitials[] = {"zh", "ch", "sh", "b", "p", "m", "f", "d",
+                                                     "t",  "n",  "l",  "g", "k", "h", "j", "q",
+                                                     "x",  "r",  "z",  "c", "s", "y", "w"};
+    static constexpr std::string_view kFinals[] = {"a",
+                                                   "o",
+                                                   "e",
+                                                   "i",
+                                                   "u",
+                                                   "\x81",
+                                                   "ai",
+                                                   "ei",
+                                                   "ao",
+                                                   "ou",
+                                                   "an",
+                                                   "en",
+                                                   "ang",
+                                                   "eng",
+                                                   "ong",
+                                                   "er",
+                                                   "ia",
+                                                   "ie",
+                                                   "iao",
+                                                   "iu",
+                                                   "ian",
+                                                   "in",
+                                                   "iang",
+                                                   "ing",
+                                                   "iong",
+                                                   "ua",
+                                                   "uo",
+                                                   "uai",
+                                                   "ui",
+                                                   "uan",
+                                                   "un",
+                                                   "uang",
+                                                   "ueng",
+                                                   "\x81"
+                                                   "e",
+                                                   "\x81"
+                                                   "an",
+                                                   "\x81"
+                                                   "n",
+                                                   "ue"};
+    auto isFinal = [](std::string_view f) {
+        for (std::string_view final : kFinals) {
+            if (f == final) return true;
+        }
+        return false;
+    };
+    if (isFinal(s)) return true;
+    for (std::string_view initial : kInitials) {
+        if (s.size() > initial.size() && s.starts_with(initial) &&
+            isFinal(s.substr(initial.size()))) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool isMarkCharacter(char c) {
+    return c == '-' || c == '/' || c == 'v' || c == '\\';
+}
+
+bool isWordCharacter(char c) {
+    const auto byte = static_cast<unsigned char>(c);
+    // Letters, the umlauts and sharp s of code page 437, and the notation's mark characters.
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || byte == 0x81 || byte == 0x84 ||
+           byte == 0x94 || byte == 0x8E || byte == 0x99 || byte == 0x9A || byte == 0xE1 ||
+           c == '-' || c == '/' || c == '\\';
+}
+
+// A word written in the notation, as shown: its letters, and its marks at indices into them.
+// False when the word is not Pinyin.
+bool pinyinWord(std::string_view word, std::string& letters, std::vector<MeaningMark>& marks) {
+    std::string syllable;
+    bool marked = false;
+    for (char c : word) {
+        if (!isMarkCharacter(c)) {
+            syllable.push_back(c);
+            continue;
+        }
+        if (!isPinyinSyllable(syllable)) return false;
+        const int carrier = pinyinToneLetter(syllable);
+        // Between two lines of a list there is no room for a mark over the dots of a ü.
+        if (syllable[static_cast<std::size_t>(carrier)] == kUUmlaut) return false;
+        marks.push_back({letters.size() + static_cast<std::size_t>(carrier), c});
+        letters += syllable;
+        syllable.clear();
+        marked = true;
+    }
+    // A last syllable in the neutral tone, or the "r" of a syllable with the r ending.
+    if (!syllable.empty() && syllable != "r" && !isPinyinSyllable(syllable)) return false;
+    letters += syllable;
+    return marked;
+}
+
 }  // namespace
+
+MeaningText meaningText(std::string_view meaning) {
+    MeaningText shown;
+    int depth = 0;
+    std::size_t i = 0;
+    while (i < meaning.size()) {
+        const char c = meaning[i];
+        if (!isWordCharacter(c)) {
+            if (c == '(') ++depth;
+            if (c == ')' && depth > 0) --depth;
+            shown.text.push_back(c);
+            ++i;
+            continue;
+        }
+        std::size_t end = i;
+        while (end < meaning.size() && isWordCharacter(meaning[end])) ++end;
+        const std::string_view word = meaning.substr(i, end - i);
+        std::string letters;
+        std::vector<MeaningMark> marks;
+        if (depth > 0 && pinyinWord(word, letters, marks)) {
+            for (MeaningMark& m : marks) {
+                m.letter += shown.text.size();
+                shown.marks.push_back(m);
+            }
+            shown.text += letters;
+        } else {
+            shown.text += word;
+        }
+        i = end;
+    }
+    return shown;
+}
 
 int toneLetterIndex(std::string_view letters, Romanization romanization) {
     return romanization == Romanization::Pinyin ? pinyinToneLetter(letters)

@@ -3,8 +3,10 @@
 // tone as the number a learner types, the low-register "h" of Yale, and Jyutping spelt as Yale.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // The romanization of a field: `mandarin` holds Pinyin, `cantonese` Yale.
 enum class Romanization { Pinyin, Yale };
@@ -28,3 +30,20 @@ std::string withoutLowRegisterH(std::string_view yale, bool& lowRegister);
 // Jyutping letters (small letters, no tone digit) spelt the way the data files spell Yale,
 // without tone: "zoeng" becomes "jeung", "jyut" "yut", "gaa" "ga", "liu" stays "liu".
 std::string jyutpingAsYale(std::string_view jyutping);
+
+// A meaning as the screens show it. Inside its parentheses a meaning may name a word in Pinyin
+// in the notation of the data files ("Druck (ya-li\)", "(wovmen wir)"); such a word is shown
+// without its mark characters, each mark over the letter that carries it. A word counts as
+// Pinyin only when it is wholly small-letter syllables of Pinyin's shape, each marked one
+// followed by its mark, the last one perhaps unmarked (neutral tone) or the "r" ending; German
+// words ("(vor Verb: ...)", "(Nachsilbe: -isierung)") stay as they stand. So does a word with a
+// mark over a ü ("(nüvshi\)"): between two lines of a list there is no room above its dots.
+struct MeaningMark {
+    std::size_t letter;  // index into MeaningText::text of the letter under the mark
+    char mark;           // "-", "/", "v" or a backslash
+};
+struct MeaningText {
+    std::string text;
+    std::vector<MeaningMark> marks;
+};
+MeaningText meaningText(std::string_view meaning);

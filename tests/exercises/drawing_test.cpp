@@ -33,16 +33,17 @@ int readingsIn(const char* field) {
 }
 
 // The texts below the canvas as the large display draws them: readings at fixed places, the
-// meanings with their header above them.
+// meanings (a word of Pinyin in them with its marks) with their header above them.
 void drawLargeTexts(const std::vector<std::string>& meanings) {
     exercise_test::drawReadingBlock(10, 165, 250, "MANDARINISCH", currentRecord.mandarin,
                                     Romanization::Pinyin, true);
     exercise_test::drawReadingBlock(10, 165, 345, "KANTONESISCH", currentRecord.cantonese,
                                     Romanization::Yale, true);
-    settextstyle(SMALL_FONT, HORIZ_DIR, 7);
     for (std::size_t i = 0; i < meanings.size(); ++i) {
-        outTextBold(300, 280 + 20 * static_cast<int>(i), meanings[i].c_str());
+        showMeaning(300, 280 + 20 * static_cast<int>(i), meanings[i].c_str(), {SMALL_FONT, 7, true},
+                    20);
     }
+    settextstyle(SMALL_FONT, HORIZ_DIR, 7);
     outTextBold(300, 250, meanings.size() == 1 ? "BEDEUTUNG" : "BEDEUTUNGEN");
 }
 

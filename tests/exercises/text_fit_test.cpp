@@ -18,6 +18,7 @@
 #include "exercises/stroke_panel.h"
 #include "platform/graphics/graphics.h"
 #include "support/fixtures.h"
+#include "support/ink.h"
 #include "support/scenario.h"
 
 namespace {
@@ -91,63 +92,6 @@ Pixels drawn(const Display& d, const std::string& field, Romanization romanizati
     return p;
 }
 
-struct Component {
-    int left = 10000, top = 10000, right = -1, bottom = -1;
-    std::vector<int> pixels;
-};
-
-// 8-connected components of the set pixels; rows count from the top of the band.
-std::vector<Component> components(const Pixels& set) {
-    const int height = static_cast<int>(set.size()) / kScreenWidth;
-    std::vector<Component> found;
-    std::vector<uint8_t> seen(set.size());
-    for (int start = 0; start < static_cast<int>(set.size()); ++start) {
-        if (!set[start] || seen[start]) continue;
-        Component c;
-        std::vector<int> todo = {start};
-        seen[start] = 1;
-        while (!todo.empty()) {
-            const int i = todo.back();
-            todo.pop_back();
-            c.pixels.push_back(i);
-            const int x = i % kScreenWidth, y = i / kScreenWidth;
-            c.left = std::min(c.left, x);
-            c.right = std::max(c.right, x);
-            c.top = std::min(c.top, y);
-            c.bottom = std::max(c.bottom, y);
-            for (int dy = -1; dy <= 1; ++dy) {
-                for (int dx = -1; dx <= 1; ++dx) {
-                    const int nx = x + dx, ny = y + dy;
-                    if (nx < 0 || ny < 0 || nx >= kScreenWidth || ny >= height) continue;
-                    const int n = ny * kScreenWidth + nx;
-                    if (set[n] && !seen[n]) {
-                        seen[n] = 1;
-                        todo.push_back(n);
-                    }
-                }
-            }
-        }
-        found.push_back(std::move(c));
-    }
-    return found;
-}
-
-// Whether a pixel of `letters` lies within one pixel (the eight neighbours) of the component.
-bool touches(const Component& mark, const Pixels& letters) {
-    const int height = static_cast<int>(letters.size()) / kScreenWidth;
-    for (int i : mark.pixels) {
-        const int x = i % kScreenWidth, y = i / kScreenWidth;
-        for (int dy = -1; dy <= 1; ++dy) {
-            for (int dx = -1; dx <= 1; ++dx) {
-                const int nx = x + dx, ny = y + dy;
-                if (nx < 0 || ny < 0 || nx >= kScreenWidth || ny >= height) continue;
-                if (letters[ny * kScreenWidth + nx]) return true;
-            }
-        }
-    }
-    return false;
-}
-
 // The letter of a syllable that carries its mark. Pinyin: in a run of vowels that begins with
 // the medial i, u or ü the vowel after it, otherwise the run's first vowel (ai, ao, ei, ou,
 // iao, uai, iu, ui). Yale: the first vowel. Without vowels, the nasal that stands as one.
@@ -208,14 +152,14 @@ int checkField(const Display& d, const std::string& field, Romanization romaniza
             markedLines.push_back(i);
         }
     }
-    std::vector<Component> found = components(marks);
+    std::vector<InkPiece> found = inkPieces(marks);
     std::sort(found.begin(), found.end(),
-              [](const Component& a, const Component& b) { return a.top < b.top; });
+              [](const InkPiece& a, const InkPiece& b) { return a.top < b.top; });
     EXPECT_EQ(found.size(), markedLines.size()) << "each mark one piece, none lost";
     if (found.size() != markedLines.size()) return 0;
 
     for (size_t k = 0; k < found.size(); ++k) {
-        const Component& mark = found[k];
+        const InkPiece& mark = found[k];
         const int line = markedLines[k];
         const int lineY = d.y + line * d.lineHeight - bandTop(d);  // in the band
         SCOPED_TRACE("line " + std::to_string(line + 1));
