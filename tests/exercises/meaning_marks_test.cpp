@@ -86,16 +86,21 @@ constexpr Place kPlaces[] = {
 };
 
 constexpr int kLineY = 200;
+// The rows a picture holds: the line, the line above and the line below.
+constexpr int kBandTop = kLineY - 30;
+constexpr int kBandRows = 60;
 
-// 1 where drawing at (x, kLineY) set a pixel, over the whole screen.
+// 1 where drawing at (x, kLineY) set a pixel, over the band's rows; pixel (x, y) is at
+// (y - kBandTop) * kScreenWidth + x.
 std::vector<uint8_t> drawnPixels(void (*draw)(const Place&, const char*), const Place& place,
                                  const char* text) {
     setfillstyle(SOLID_FILL, WHITE);
-    bar(0, 0, 639, 479);
+    bar(0, kBandTop, 639, kBandTop + kBandRows - 1);
     setcolor(BLACK);
     draw(place, text);
-    std::vector<uint8_t> set(static_cast<size_t>(kScreenWidth) * kScreenHeight);
-    for (size_t i = 0; i < set.size(); ++i) set[i] = frameBuffer()[i] != WHITE;
+    std::vector<uint8_t> set(static_cast<size_t>(kScreenWidth) * kBandRows);
+    const uint8_t* band = frameBuffer() + kBandTop * kScreenWidth;
+    for (size_t i = 0; i < set.size(); ++i) set[i] = band[i] != WHITE;
     return set;
 }
 
@@ -165,7 +170,7 @@ TEST_F(MeaningMarksTest, EveryMarkOfTheDataSetStandsOverItsLetterClearOfTheLette
                 if (shown.text[m.letter] != 'i') continue;
                 const auto [left, right] = letterColumns(place, shown.text, m.letter);
                 int dot = 0, lost = 0;
-                for (int y = 0; y < kLineY + smallTop; ++y) {
+                for (int y = 0; y < kLineY + smallTop - kBandTop; ++y) {
                     for (int x = left; x <= right; ++x) {
                         const size_t i = static_cast<size_t>(y) * kScreenWidth + x;
                         dot += letters[i];
@@ -174,7 +179,7 @@ TEST_F(MeaningMarksTest, EveryMarkOfTheDataSetStandsOverItsLetterClearOfTheLette
                 }
                 EXPECT_GT(dot, 0) << "no dot over the i at " << m.letter;
                 if (lost == 0) continue;  // the mark stands over the dot
-                for (int y = 0; y < kLineY + smallTop; ++y) {
+                for (int y = 0; y < kLineY + smallTop - kBandTop; ++y) {
                     for (int x = left; x <= right; ++x)
                         letters[static_cast<size_t>(y) * kScreenWidth + x] = 0;
                 }
@@ -199,8 +204,9 @@ TEST_F(MeaningMarksTest, EveryMarkOfTheDataSetStandsOverItsLetterClearOfTheLette
                 EXPECT_LE(std::abs((mark.left + mark.right) / 2.0 - (left + right) / 2.0), 1.0)
                     << "mark at " << mark.left << "-" << mark.right << ", its letter at " << left
                     << "-" << right;
-                EXPECT_GT(mark.top, lineAbove + 1) << "mark " << k + 1 << " reaches the line above";
-                EXPECT_LT(mark.bottom, kLineY + place.lineHeight / 2);
+                EXPECT_GT(kBandTop + mark.top, lineAbove + 1)
+                    << "mark " << k + 1 << " reaches the line above";
+                EXPECT_LT(kBandTop + mark.bottom, kLineY + place.lineHeight / 2);
                 EXPECT_LT(mark.right, place.rightEnd);
                 ++checked;
             }
