@@ -155,7 +155,7 @@ bool pinyinWord(std::string_view word, std::string& letters, std::vector<Meaning
         if (!isPinyinSyllable(syllable)) return false;
         const int carrier = pinyinToneLetter(syllable);
         // Between two lines of a list there is no room for a mark over the dots of a ü.
-        if (syllable[static_cast<std::size_t>(carrier)] == kUUmlaut) return false;
+        if (carrier < 0 || syllable[static_cast<std::size_t>(carrier)] == kUUmlaut) return false;
         marks.push_back({letters.size() + static_cast<std::size_t>(carrier), c});
         letters += syllable;
         syllable.clear();
