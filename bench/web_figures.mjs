@@ -15,7 +15,9 @@
 // the canvas update (our page's present of a new picture) or the peer's SVG update
 // (MutationObserver). The move's time is its event's timeStamp.
 //
-//   node bench/web_figures.mjs SITE_DIR [--notes] [--no-load] [--no-ink]
+//   node bench/web_figures.mjs SITE_DIR [--notes] [--no-load] [--no-ink] [--vs OTHER_SITE_DIR]
+// --vs measures the load figures of a second build of the page (e.g. one made from another
+// revision) in the same run, the two pages' visits alternating.
 import { mkdtempSync, readdirSync, readFileSync, rmSync, statSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { dirname, join } from 'node:path';
@@ -28,6 +30,8 @@ import { serveSite } from '../tests/web/serve.mjs';
 
 const siteDir = process.argv[2];
 const withNotes = process.argv.includes('--notes');
+const vsAt = process.argv.indexOf('--vs');
+const vsDir = vsAt > 0 ? process.argv[vsAt + 1] : null;
 if (!siteDir) {
     console.error('usage: node bench/web_figures.mjs SITE_DIR [--notes]');
     process.exit(2);
@@ -75,6 +79,7 @@ const instrument = () => {
 
 const ours = await serveSite(siteDir);
 const peer = await serveSite(peerDir);
+const other = vsDir ? await serveSite(vsDir) : null;
 try {
     console.log('== sizes (bytes: as served / gzip -9)');
     let served = 0, compressed = 0;
@@ -105,6 +110,7 @@ try {
 } finally {
     ours.close();
     peer.close();
+    other?.close();
     rmSync(peerDir, { recursive: true, force: true });
 }
 
@@ -116,27 +122,32 @@ async function firstFrame(page, url) {
 
 async function loadFigures() {
     console.log('== load: navigation start to the first frame');
+    const sites = [['', ours], ...(other ? [[` (${vsDir})`, other]] : [])];
     for (const [label, conditions] of [['localhost', null], ['Fast 3G', FAST_3G]]) {
-        const first = [], repeat = [];
+        const first = sites.map(() => []), repeat = sites.map(() => []);
         for (let run = 0; run < 3; ++run) {
-            const browser = await launchBrowser();
-            try {
-                const cdp = await browser.context.newCDPSession(browser.page);
-                if (conditions) {
-                    await cdp.send('Network.enable');
-                    await cdp.send('Network.emulateNetworkConditions', conditions);
+            for (const [s, [, site]] of sites.entries()) {
+                const browser = await launchBrowser();
+                try {
+                    const cdp = await browser.context.newCDPSession(browser.page);
+                    if (conditions) {
+                        await cdp.send('Network.enable');
+                        await cdp.send('Network.emulateNetworkConditions', conditions);
+                    }
+                    first[s].push(await firstFrame(browser.page, `${site.url}?N`));
+                    await browser.page.evaluate(() => navigator.serviceWorker.ready);
+                    await browser.page.waitForFunction(() => navigator.serviceWorker.controller !== null, null, { timeout: 30000 });
+                    for (let again = 0; again < 3; ++again) repeat[s].push(await firstFrame(browser.page, `${site.url}?N`));
+                } finally {
+                    await browser.close();
                 }
-                first.push(await firstFrame(browser.page, `${ours.url}?N`));
-                await browser.page.evaluate(() => navigator.serviceWorker.ready);
-                await browser.page.waitForFunction(() => navigator.serviceWorker.controller !== null, null, { timeout: 30000 });
-                for (let again = 0; again < 3; ++again) repeat.push(await firstFrame(browser.page, `${ours.url}?N`));
-            } finally {
-                await browser.close();
             }
         }
-        const f = stats(first), r = stats(repeat);
-        console.log(`  ${label.padEnd(10)} first visit: median ${ms(f.median)}, worst ${ms(f.max)} (${f.n}); ` +
-                    `repeat visit (service worker): median ${ms(r.median)}, worst ${ms(r.max)} (${r.n})`);
+        for (const [s, [which]] of sites.entries()) {
+            const f = stats(first[s]), r = stats(repeat[s]);
+            console.log(`  ${label.padEnd(10)} first visit: median ${ms(f.median)}, worst ${ms(f.max)} (${f.n}); ` +
+                        `repeat visit (service worker): median ${ms(r.median)}, worst ${ms(r.max)} (${r.n})${which}`);
+        }
     }
 }
 

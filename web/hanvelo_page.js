@@ -386,10 +386,45 @@ const HanveloPage = (() => {
                 at += c.length;
             }
         }
+        if (file.strokes) bytes = recordByRecord(bytes, file.strokes);
         performance.mark(`hanvelo ${key} unpacked`);
         if (bytes.length !== file.unpacked || (await digest(bytes)) !== file.sha256) throw new Damaged(file.file);
         performance.mark(`hanvelo ${key} checked`);
         return bytes;
+    }
+    // The data package's stroke files come field by field (web/tools/make_page.mjs): for each
+    // file all 512-byte bitmaps, then all x lists, then all y lists of 40 coordinates, each after
+    // the first as a zigzag-coded step from the one before (255 for the end and after it). This
+    // puts the 592-byte records back together; the SHA-256 check that follows covers the result.
+    function recordByRecord(bytes, ranges) {
+        const RECORD = 592, BITMAP = 512, POINTS = 40;
+        if (bytes.length < Math.max(...ranges.map((r) => r[1]))) return bytes;  // reported as damaged
+        const out = new Uint8Array(bytes);
+        for (const [start, end] of ranges) {
+            const n = Math.floor((end - start) / RECORD);
+            const xs = start + n * BITMAP, ys = xs + n * POINTS;
+            for (let r = 0; r < n; ++r) {
+                const at = start + r * RECORD;
+                out.set(bytes.subarray(start + r * BITMAP, start + (r + 1) * BITMAP), at);
+                steps(bytes, xs + r * POINTS, out, at + BITMAP);
+                steps(bytes, ys + r * POINTS, out, at + BITMAP + POINTS);
+            }
+        }
+        return out;
+    }
+    // One list of 40 coordinates from its first value and the zigzag-coded steps after it; the
+    // first 255 ends the points. The bytes from there on are taken as they are (255s), so that
+    // no byte of the package is left unread by the check.
+    function steps(bytes, from, out, to) {
+        let k = 0, v = bytes[from];
+        while (v !== 255) {
+            out[to + k] = v;
+            if (++k === 40) return;
+            const b = bytes[from + k];
+            if (b === 255) break;
+            v = (v + ((b >> 1) ^ -(b & 1))) & 255;
+        }
+        for (; k < 40; ++k) out[to + k] = bytes[from + k];
     }
     function fail(text) {
         status.style.display = 'flex';

@@ -4,7 +4,8 @@
 //   hanvelo_page.<h>.js     the page script
 //   hanvelo.<h>.js.gz       the module's glue code, gzip-compressed
 //   hanvelo.<h>.wasm.gz     the module, gzip-compressed
-//   hanvelo.<h>.data.gz     the data package, gzip-compressed
+//   hanvelo.<h>.data.gz     the data package, its stroke records field by field (see below),
+//                           gzip-compressed
 //   hanvelo.<h>.webmanifest and icon-<size>.<h>.png: the web app manifest and its icons
 // Every other name carries the first 12 hex digits of its content's SHA-256 (<h>), so that a new
 // index.html never meets an older file of the same name in a cache. The page unpacks the .gz
@@ -46,16 +47,66 @@ function put(base, extension, bytes) {
     return name;
 }
 
+// The stroke files in the data package are sequences of 592-byte records: a 512-byte bitmap,
+// then 40 x and 40 y coordinates (0 to 63, ended by 255s). Stored record by record, gzip finds
+// little to share between a bitmap and the coordinates around it; the package is therefore sent
+// field by field (for each stroke file: all bitmaps, then all x lists, then all y lists) with
+// each coordinate after the first as the zigzag-coded step from the one before (0 to 126;
+// 255 stays 255), about a fifth fewer bytes. The page puts the records back together before
+// it checks the package's SHA-256, so the check still covers the very bytes the program reads.
+// Only records of that form are rearranged: anything else leaves the package as it is.
+const RECORD = 592, BITMAP = 512, POINTS = 40;
+function strokeRanges(glue, content) {
+    const listed = glue.match(/loadPackage\((\{"files":.*?\})\)/)?.[1];
+    if (!listed) return [];
+    const ranges = JSON.parse(listed).files.filter((f) => /\.(CHR|SIM)$/.test(f.filename))
+        .map((f) => [f.start, f.end]);
+    const plainPath = (list) => {
+        const end = list.indexOf(255);
+        const points = end < 0 ? list : list.subarray(0, end);
+        return points.every((v) => v < 64) && (end < 0 || list.subarray(end).every((v) => v === 255));
+    };
+    for (const [start, end] of ranges) {
+        if ((end - start) % RECORD !== 0 || end > content.length) return [];
+        for (let at = start; at < end; at += RECORD)
+            for (const field of [BITMAP, BITMAP + POINTS])
+                if (!plainPath(content.subarray(at + field, at + field + POINTS))) return [];
+    }
+    return ranges;
+}
+function byField(content, ranges) {
+    const out = Buffer.from(content);
+    const zigzag = (step) => (step >= 0 ? 2 * step : -2 * step - 1);
+    for (const [start, end] of ranges) {
+        const n = (end - start) / RECORD;
+        for (let r = 0; r < n; ++r) {
+            const record = content.subarray(start + r * RECORD, start + (r + 1) * RECORD);
+            record.copy(out, start + r * BITMAP, 0, BITMAP);
+            for (const [field, to] of [[BITMAP, start + n * BITMAP + r * POINTS],
+                                       [BITMAP + POINTS, start + n * (BITMAP + POINTS) + r * POINTS]]) {
+                for (let k = 0; k < POINTS; ++k) {
+                    const v = record[field + k], before = record[field + k - 1];
+                    out[to + k] = k === 0 || v === 255 ? v : zigzag(v - before);
+                }
+            }
+        }
+    }
+    return out;
+}
+
 // The module's files, fetched and checked by the page script.
 const modules = {};
+const glueText = readFileSync(join(build, 'hanvelo.js'), 'utf8');
 for (const [key, file, text] of [['js', 'hanvelo.js', true], ['wasm', 'hanvelo.wasm', false],
                                  ['data', 'hanvelo.data', false]]) {
     let content = readFileSync(join(build, file));
     if (text) content = Buffer.from(stamped(content.toString('utf8')));
-    const packed = gzip(content);
+    const strokes = key === 'data' ? strokeRanges(glueText, content) : [];
+    const packed = gzip(strokes.length ? byField(content, strokes) : content);
     const [base, extension] = file.split('.');
     modules[key] = { file: put(base, `${extension}.gz`, packed), size: packed.length,
                      unpacked: content.length, sha256: sha256(content) };
+    if (strokes.length) modules[key].strokes = strokes;
 }
 
 const icons = iconFiles.map((path) => {
