@@ -386,30 +386,54 @@ const HanveloPage = (() => {
                 at += c.length;
             }
         }
-        if (file.strokes) bytes = recordByRecord(bytes, file.strokes);
+        if (file.strokes) bytes = recordByRecord(bytes, file.strokes, file.unpacked);
+        if (!bytes) throw new Damaged(file.file);
         performance.mark(`hanvelo ${key} unpacked`);
         if (bytes.length !== file.unpacked || (await digest(bytes)) !== file.sha256) throw new Damaged(file.file);
         performance.mark(`hanvelo ${key} checked`);
         return bytes;
     }
     // The data package's stroke files come field by field (web/tools/make_page.mjs): for each
-    // file all 512-byte bitmaps, then all x lists, then all y lists of 40 coordinates, each after
-    // the first as a zigzag-coded step from the one before (255 for the end and after it). This
-    // puts the 592-byte records back together; the SHA-256 check that follows covers the result.
-    function recordByRecord(bytes, ranges) {
-        const RECORD = 592, BITMAP = 512, POINTS = 40;
-        if (bytes.length < Math.max(...ranges.map((r) => r[1]))) return bytes;  // reported as damaged
-        const out = new Uint8Array(bytes);
+    // file the first row and the number of rows less one of every band of every record (255,
+    // 255: an empty band), the rows of the bands that are not empty, then all x lists, then all
+    // y lists of 40 coordinates, each after the first as a zigzag-coded step from the one before
+    // (255 for the end and after it). This puts the 592-byte records back together, or gives
+    // null where the bytes do not have that form; the SHA-256 check that follows covers the result.
+    function recordByRecord(bytes, ranges, length) {
+        const RECORD = 592, BITMAP = 512, POINTS = 40, BAND = 64;
+        const out = new Uint8Array(length);  // the rows of empty bands stay 0
+        let from = 0, to = 0;
         for (const [start, end] of ranges) {
-            const n = Math.floor((end - start) / RECORD);
-            const xs = start + n * BITMAP, ys = xs + n * POINTS;
+            if (start < to || end > length) return null;
+            out.set(bytes.subarray(from, from + start - to), to);
+            from += start - to;
+            const n = Math.floor((end - start) / RECORD), heads = from;
+            let rows = heads + 16 * n;
+            if (rows > bytes.length) return null;
+            let rowCount = 0;
+            for (let i = heads; i < rows; i += 2) if (bytes[i] !== 255) rowCount += bytes[i + 1] + 1;
+            const xs = rows + rowCount, ys = xs + n * POINTS;
+            if (ys + n * POINTS > bytes.length) return null;
             for (let r = 0; r < n; ++r) {
                 const at = start + r * RECORD;
-                out.set(bytes.subarray(start + r * BITMAP, start + (r + 1) * BITMAP), at);
+                for (let band = 0; band < 8; ++band) {
+                    const first = bytes[heads + r * 16 + band * 2], count = bytes[heads + r * 16 + band * 2 + 1] + 1;
+                    if (first === 255) {
+                        if (count !== 256) return null;
+                        continue;
+                    }
+                    if (first + count > BAND) return null;
+                    out.set(bytes.subarray(rows, rows + count), at + band * BAND + first);
+                    rows += count;
+                }
                 steps(bytes, xs + r * POINTS, out, at + BITMAP);
                 steps(bytes, ys + r * POINTS, out, at + BITMAP + POINTS);
             }
+            from = ys + n * POINTS;
+            to = end;
         }
+        if (bytes.length - from !== length - to) return null;
+        out.set(bytes.subarray(from), to);
         return out;
     }
     // One list of 40 coordinates from its first value and the zigzag-coded steps after it; the

@@ -47,51 +47,72 @@ function put(base, extension, bytes) {
     return name;
 }
 
-// The stroke files in the data package are sequences of 592-byte records: a 512-byte bitmap,
-// then 40 x and 40 y coordinates (0 to 63, ended by 255s). Stored record by record, gzip finds
-// little to share between a bitmap and the coordinates around it; the package is therefore sent
-// field by field (for each stroke file: all bitmaps, then all x lists, then all y lists) with
-// each coordinate after the first as the zigzag-coded step from the one before (0 to 126;
-// 255 stays 255), about a fifth fewer bytes. The page puts the records back together before
-// it checks the package's SHA-256, so the check still covers the very bytes the program reads.
-// Only records of that form are rearranged: anything else leaves the package as it is.
-const RECORD = 592, BITMAP = 512, POINTS = 40;
+// The stroke files in the data package are sequences of 592-byte records: a 512-byte bitmap
+// in eight bands of 64 rows, then 40 x and 40 y coordinates (0 to 63, ended by 255s). Stored
+// record by record, gzip finds little to share between a bitmap and the coordinates around it,
+// and most bands of a stroke's bitmap are empty. The package therefore carries each stroke file
+// field by field: for every band of every record its first row and its number of rows less one
+// (255, 255 for an empty band), then the rows of the bands that are not empty, then all x lists,
+// then all y lists, each coordinate after the first as the zigzag-coded step from the one before
+// (0 to 126; 255 stays 255) -- about 30 % fewer bytes. The page puts the records back together
+// before it checks the package's SHA-256, so the check still covers the very bytes the program
+// reads. Only records of that form are rearranged: anything else leaves the package as it is.
+const RECORD = 592, BITMAP = 512, POINTS = 40, BAND = 64;
 function strokeRanges(glue, content) {
     const listed = glue.match(/loadPackage\((\{"files":.*?\})\)/)?.[1];
     if (!listed) return [];
     const ranges = JSON.parse(listed).files.filter((f) => /\.(CHR|SIM)$/.test(f.filename))
-        .map((f) => [f.start, f.end]);
+        .map((f) => [f.start, f.end]).sort((x, y) => x[0] - y[0]);
     const plainPath = (list) => {
         const end = list.indexOf(255);
         const points = end < 0 ? list : list.subarray(0, end);
         return points.every((v) => v < 64) && (end < 0 || list.subarray(end).every((v) => v === 255));
     };
+    let before = 0;
     for (const [start, end] of ranges) {
-        if ((end - start) % RECORD !== 0 || end > content.length) return [];
+        if (start < before || (end - start) % RECORD !== 0 || end > content.length) return [];
         for (let at = start; at < end; at += RECORD)
             for (const field of [BITMAP, BITMAP + POINTS])
                 if (!plainPath(content.subarray(at + field, at + field + POINTS))) return [];
+        before = end;
     }
     return ranges;
 }
 function byField(content, ranges) {
-    const out = Buffer.from(content);
+    const parts = [];
     const zigzag = (step) => (step >= 0 ? 2 * step : -2 * step - 1);
+    let from = 0;
     for (const [start, end] of ranges) {
+        parts.push(content.subarray(from, start));
         const n = (end - start) / RECORD;
+        const heads = Buffer.alloc(n * 16), rows = [], xs = Buffer.alloc(n * POINTS), ys = Buffer.alloc(n * POINTS);
         for (let r = 0; r < n; ++r) {
             const record = content.subarray(start + r * RECORD, start + (r + 1) * RECORD);
-            record.copy(out, start + r * BITMAP, 0, BITMAP);
-            for (const [field, to] of [[BITMAP, start + n * BITMAP + r * POINTS],
-                                       [BITMAP + POINTS, start + n * (BITMAP + POINTS) + r * POINTS]]) {
+            for (let band = 0; band < 8; ++band) {
+                const rowsOf = record.subarray(band * BAND, (band + 1) * BAND);
+                const first = rowsOf.findIndex((v) => v !== 0);
+                const last = BAND - 1 - [...rowsOf].reverse().findIndex((v) => v !== 0);
+                const head = r * 16 + band * 2;
+                if (first < 0) {
+                    heads[head] = heads[head + 1] = 255;
+                } else {
+                    heads[head] = first;
+                    heads[head + 1] = last - first;
+                    rows.push(rowsOf.subarray(first, last + 1));
+                }
+            }
+            for (const [field, list] of [[BITMAP, xs], [BITMAP + POINTS, ys]]) {
                 for (let k = 0; k < POINTS; ++k) {
                     const v = record[field + k], before = record[field + k - 1];
-                    out[to + k] = k === 0 || v === 255 ? v : zigzag(v - before);
+                    list[r * POINTS + k] = k === 0 || v === 255 ? v : zigzag(v - before);
                 }
             }
         }
+        parts.push(heads, ...rows, xs, ys);
+        from = end;
     }
-    return out;
+    parts.push(content.subarray(from));
+    return Buffer.concat(parts);
 }
 
 // The module's files, fetched and checked by the page script.
