@@ -5,13 +5,16 @@
 // exercises. Run under Xvfb (pointer_hand.sh): the host needs a window in relative mode.
 //
 //   bench_pointer_hand [FILTER] [--touch] [--records N] [--every K] [--rates 125,500,1000]
-//   FILTER: raw | hysteresis:R | travel:R | leash:R (in the host, R in logical pixels;
-//           default: what the host uses)
+//   FILTER: raw | hysteresis:R | travel:R | leash:R | adaptive:R[:SPAN:WINDOW:HOLD] (in the
+//           host, R in logical pixels; default: what the host uses)
 //           oneeuro:MINCUTOFF:BETA (1 euro filter on the reports before the host, host raw)
 //           frame (host raw, the program reading the pointer once a 60 Hz frame)
 //   --touch: a finger on a touch screen instead of the mouse, its positions as the screen
 //            reports them (fractions of the window), in a window at twice the picture's size
 //   --every K: only every K-th character record (a quicker look)
+//   HAND_DUMP=1 in the environment: the reports (in pixels) of every trembling right stroke
+//            rejected and of every steady attempt whose verdict the filter changes, each with
+//            [the position the filter reads | the travel's] where the two differ
 //
 // The hand model, in screen pixels (a cell of the writing square is 2 pixels):
 // - The stroke's median (its model path through the centres of its cells) is swept with a
@@ -547,20 +550,51 @@ long steadyAsRaw[3] = {}, steadyTried[3] = {};
 Lag lags[3];
 long strokes = 0;
 
+void dump(const char* what, unsigned seed, const Outcome& o, const std::vector<Sample>& shaky) {
+    // The reports as pixels, each with the position a filter of the host's settings reads
+    // (a dot where it is the report itself).
+    pointer_filter::PointerFilter f(options.host);
+    auto px = [](const P& p) { return pointer_filter::Point{std::floor(p.x), std::floor(p.y)}; };
+    pointer_filter::PointerFilter t({pointer_filter::Mode::Travel, 2.5});
+    f.press(px(shaky[0].p));
+    t.press(px(shaky[0].p));
+    std::printf("%s %u mask %x:", what, seed, o.failMask);
+    pointer_filter::Point last = px(shaky[0].p);
+    for (std::size_t i = 1; i < shaky.size(); ++i) {
+        const pointer_filter::Point q = px(shaky[i].p);
+        if (q.x == last.x && q.y == last.y) continue;
+        last = q;
+        f.move(q);
+        t.move(q);
+        const pointer_filter::Point s = f.position(), u = t.position();
+        if (s.x == u.x && s.y == u.y)
+            std::printf(" %.0f,%.0f", q.x, q.y);
+        else
+            std::printf(" %.0f,%.0f[%.0f,%.0f|%.0f,%.0f]", q.x, q.y, s.x, s.y, u.x, u.y);
+    }
+    std::printf("\n");
+}
+
 void run(Kind kind, std::size_t r, unsigned seed, const std::vector<P>& path) {
     const double rate = options.rates[r];
     std::mt19937 rng(seed);
     const Hand h = drawHand(rng);
     const Outcome steady = attempt(sweep(path, h, rate, false), nullptr);
     tallies[kind][r][kSteady].add(steady);
-    tallies[kind][r][kTrembling].add(
-        attempt(sweep(path, h, rate, true), kind == Right ? &lags[r] : nullptr));
+    const std::vector<Sample> shaky = sweep(path, h, rate, true);
+    const Outcome trembling = attempt(shaky, kind == Right ? &lags[r] : nullptr);
+    tallies[kind][r][kTrembling].add(trembling);
+    if (kind == Right && !trembling.accepted && std::getenv("HAND_DUMP") != nullptr)
+        dump("FAIL", seed, trembling, shaky);
     // The steady attempt once more with the host's positions raw.
     sdl.setPointerFilter({pointer_filter::Mode::Raw, 0});
     const Outcome raw = attempt(sweep(path, h, rate, false), nullptr);
     sdl.setPointerFilter(options.host);
     ++steadyTried[r];
     steadyAsRaw[r] += raw.accepted == steady.accepted;
+    if (raw.accepted != steady.accepted && std::getenv("HAND_DUMP") != nullptr)
+        dump(steady.accepted ? "STEADY+" : "STEADY-", seed * 16 + kind, steady,
+             sweep(path, h, rate, false));
 }
 
 void judgeForm(int record, StrokeFile file, int32_t offset, int count,
@@ -639,6 +673,11 @@ bool parseOptions(int argc, char** argv) {
             options.name = a;
         } else if (a.rfind("travel:", 0) == 0) {
             options.host = {pointer_filter::Mode::Travel, std::atof(a.c_str() + 7)};
+            options.name = a;
+        } else if (a.rfind("adaptive:", 0) == 0) {
+            options.host = {pointer_filter::Mode::Adaptive, 2.5};
+            std::sscanf(a.c_str() + 9, "%lf:%d:%d:%lf", &options.host.radius, &options.host.span,
+                        &options.host.window, &options.host.turnHold);
             options.name = a;
         } else if (a.rfind("leash:", 0) == 0) {
             options.host = {pointer_filter::Mode::Leash, std::atof(a.c_str() + 6)};

@@ -8,9 +8,71 @@ void PointerFilter::place(Point p) {
     raw_ = p;
     shown_ = p;
     heading_ = {};
+    wayX_ = wayY_ = 0;
+    reports_ = 0;
+    turnX_ = turnY_ = -(settings_.window + 1L);
+    tremorUntil_ = 0;
+    holding_ = true;  // a press is held like a turn back, until the hand has gone the radius
+    holdRadius_ = settings_.radius;
+}
+
+namespace {
+int sign(double v) {
+    return (v > 0) - (v < 0);
+}
+}  // namespace
+
+void PointerFilter::travel(Point raw) {
+    const double dx = raw.x - shown_.x, dy = raw.y - shown_.y;
+    const double distance = std::hypot(dx, dy);
+    if (distance == 0) return;
+    const double along = dx * heading_.x + dy * heading_.y;
+    const double aside = std::fabs(dx * heading_.y - dy * heading_.x);
+    if (distance >= settings_.radius) {
+        shown_ = raw;
+        heading_ = {dx / distance, dy / distance};
+    } else if (along > 0 && aside <= along * kTravelCone) {
+        shown_ = raw;
+    } else if (along < 0) {
+        heading_ = {};  // a step back: the hand is not travelling
+    }
+}
+
+void PointerFilter::adaptive(Point raw, Point before) {
+    const long n = ++reports_;
+    bool turned = false, tremor = false;
+    auto look = [&](double step, int& way, long& last) {
+        const int s = sign(step);
+        if (s == 0) return;
+        if (s == -way) {
+            turned = true;
+            tremor = tremor || n - last <= settings_.window;
+            last = n;
+        }
+        way = s;
+    };
+    look(raw.x - before.x, wayX_, turnX_);
+    look(raw.y - before.y, wayY_, turnY_);
+    if (tremor) {
+        if (n > tremorUntil_) heading_ = {};  // the travel starts at rest
+        tremorUntil_ = n + settings_.span;
+    } else if (turned && n >= tremorUntil_ && !holding_) {
+        holding_ = true;
+        holdRadius_ = settings_.turnHold;
+    }
+    if (n < tremorUntil_) {
+        travel(raw);
+        holding_ = false;
+    } else if (!holding_) {
+        shown_ = raw;
+    } else if (std::hypot(raw.x - shown_.x, raw.y - shown_.y) >= holdRadius_) {
+        holding_ = false;
+        shown_ = raw;
+    }
 }
 
 void PointerFilter::move(Point raw) {
+    const Point before = raw_;
     raw_ = raw;
     const double dx = raw.x - shown_.x, dy = raw.y - shown_.y;
     const double distance = std::hypot(dx, dy);
@@ -28,20 +90,12 @@ void PointerFilter::move(Point raw) {
                 shown_.y += dy * pull;
             }
             break;
-        case Mode::Travel: {
-            if (distance == 0) break;
-            const double along = dx * heading_.x + dy * heading_.y;
-            const double aside = std::fabs(dx * heading_.y - dy * heading_.x);
-            if (distance >= settings_.radius) {
-                shown_ = raw;
-                heading_ = {dx / distance, dy / distance};
-            } else if (along > 0 && aside <= along * kTravelCone) {
-                shown_ = raw;
-            } else if (along < 0) {
-                heading_ = {};  // a step back: the hand is not travelling
-            }
+        case Mode::Travel:
+            travel(raw);
             break;
-        }
+        case Mode::Adaptive:
+            adaptive(raw, before);
+            break;
     }
 }
 

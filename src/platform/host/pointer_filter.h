@@ -4,32 +4,40 @@
 // two-pixel cell of the writing square and back, and the trace gets a turn and extra cells
 // that the stroke never had.
 //
-// The filter is a hysteresis that lets a travelling hand through: at rest, the position read
-// stays where it is until a raw position lies at least the radius (2.5 logical pixels) away
-// from it, and then becomes that raw position; that jump sets the way of travel. While the
-// hand travels, every raw position that lies ahead on that way (within about 30 degrees of
-// it) is passed on at once, so a steady hand's movement reaches the program report by report
-// as it came; the one-pixel step aside of a sloping line's staircase waits until the hand has
-// gone on far enough to take it within that angle (two reports at most). A step back ends
-// the travel, and anything else waits for the radius: a swing back and forth smaller than the
-// radius never reaches the program, at rest or while moving, and the trace gets none of the
-// tremor's turns and extra cells. Each position read is one the hand really had. When a
-// button goes down or up the position read becomes the raw position exactly, and the press
-// latch (press_latch.h) makes the program read the raw position at the release before the
-// release itself, so a stroke starts and ends where the hand put it.
+// The filter tells a trembling hand from a steady one by the way its reports turn back. A steady
+// hand's axes go one way for long stretches: a mouse at 500 or 1000 reports a second counts a
+// sloping line as a staircase of one-pixel steps, and no axis ever steps back. A tremor turns
+// an axis back and forth within a few reports. So while the hand is steady each report is
+// handed on as it came, staircase and all, and the program judges the trace a steady hand
+// drew. When an axis turns back a second time within 12 reports of its last turn, the hand
+// trembles, and for the next 96 reports the travel applies: at rest, the position read stays
+// where it is until a raw position lies at least the radius (2.5 logical pixels) away from it,
+// and then becomes that raw position; that jump sets the way of travel. While the hand
+// travels, every raw position that lies ahead on that way (within about 30 degrees of it) is
+// passed on at once; the one-pixel step aside of a staircase waits until the hand has gone on
+// far enough to take it within that angle; a step back ends the travel, and anything else
+// waits for the radius: a swing back and forth smaller than the radius never reaches the
+// program. A single turn back, before anything shows whether it is a tremor's first swing or
+// the hand's own turn, is held until the hand has gone 2.2 pixels from it (for a mouse: two
+// pixels straight back are not enough, two and one aside are), and a press is held the same
+// way until the hand has gone the radius, so that a tremor's first swing never reaches the
+// trace either. Each position read is one the hand really had. When a button goes down or up
+// the position read becomes the raw position exactly, and the press latch (press_latch.h)
+// makes the program read the raw position at the release before the release itself, so a
+// stroke starts and ends where the hand put it.
 //
-// Measured on a model hand over every stroke of the data set (bench/pointer_hand.cpp), each
-// stroke drawn by the same hand steady and trembling, at 125, 500 and 1000 reports a second:
-// with the travel, a trembling hand's right strokes pass 99.6 ... 99.8 % (raw: 89 ... 95 %),
-// and 98.8 ... 99.1 % of a steady hand's verdicts are those of its raw positions. The plain
-// hysteresis (no travel) judged the trembling hand as well but changed 1.5 % of a steady
-// hand's verdicts, because it also held back the steady hand's one-pixel steps. Following
-// every step that goes on the way each axis went, or the way of travel within a wider angle,
-// or a staircase's step aside at once, kept more of a steady hand's verdicts (up to 99.5 %)
-// but let the tremor through at 500 and 1000 reports a second (right strokes 96.5 ... 98.8 %).
-// A leash (the position read pulled along behind the raw one at the radius) came out worse
-// still: its positions fall between pixels, and a small sideways movement tips them across a
-// pixel border and back.
+// Measured on a model hand (bench/pointer_hand.cpp; 150 records, 1599 strokes, each drawn by
+// the same hand steady and trembling, at 125, 500 and 1000 reports a second): 99.5 ... 99.6 %
+// of a steady hand's verdicts are those of its raw positions, a trembling hand's right strokes
+// pass 99.1 ... 99.4 % (raw: 89 ... 95 %), and a stroke with an extra fold passes as often
+// trembling as steady within a point. The travel alone (every report, steady or not) judged
+// the trembling hand a little better (99.6 ... 99.8 %) but changed 1 ... 1.2 % of a steady
+// hand's verdicts, most of them extra folds that it accepted: cutting a staircase shortens the
+// trace. Without the hold of a single turn, 99.6 ... 99.7 % of steady verdicts stayed, but a
+// tremor's first swings reached the trace (right strokes 98.5 % at 1000 Hz). The plain
+// hysteresis (no travel) changed 1.5 % of a steady hand's verdicts; a leash (the position read
+// pulled along behind the raw one at the radius) came out worse still: its positions fall
+// between pixels, and a small sideways movement tips them across a pixel border and back.
 //
 // Plain arithmetic on positions in logical pixels (the 640 x 480 screen, as floating point, so
 // that a scaled window's finer positions count); shared by the window host and the browser host.
@@ -51,14 +59,22 @@ enum class Mode {
                  // (measured against the hysteresis, see above)
     Travel,      // the hysteresis, but once a jump has set the way of travel, a step ahead on
                  // that way passes at once; a step back ends the travel
+    Adaptive,    // as they come while the hand is steady, the travel while it trembles (see
+                 // above)
 };
 
 // tan of the widest angle between the way of travel and a step passed on at once (31 degrees).
 constexpr double kTravelCone = 0.6;
 
 struct Settings {
-    Mode mode = Mode::Travel;
+    Mode mode = Mode::Adaptive;
     double radius = 2.5;  // logical pixels
+    // Adaptive: an axis turning back again within window reports shows a tremor, and the
+    // travel applies for span reports after it; a single turn back is held until the hand
+    // has gone turnHold logical pixels from it (a press until it has gone radius).
+    int window = 12;
+    int span = 96;
+    double turnHold = 2.2;
 };
 
 class PointerFilter {
@@ -87,6 +103,16 @@ class PointerFilter {
     Point raw_;
     Point shown_;
     Point heading_;  // the way of travel (a unit vector), or 0, 0 at rest
+    // Adaptive: the sign of each axis' last raw step, the report at which it last turned back,
+    // the reports since the pointer was placed, the last report of the travel, and the hold.
+    int wayX_ = 0, wayY_ = 0;
+    long turnX_ = 0, turnY_ = 0;
+    long reports_ = 0, tremorUntil_ = 0;
+    bool holding_ = false;
+    double holdRadius_ = 0;
+
+    void travel(Point raw);
+    void adaptive(Point raw, Point before);
 };
 
 }  // namespace pointer_filter

@@ -112,6 +112,7 @@ TEST(PointerFilter, TremorDoesNotReachThePositionRead) {
         {Mode::Hysteresis, 0.75, 0, false}, {Mode::Hysteresis, 0.75, 10, false},
         {Mode::Leash, 1.0, 0, true},        {Mode::Raw, 0, 10, false},
         {Mode::Travel, 2.5, 0, true},       {Mode::Travel, 2.5, 10, true},
+        {Mode::Adaptive, 2.5, 0, true},     {Mode::Adaptive, 2.5, 10, true},
     };
     for (const Case& c : cases) {
         PointerFilter f({c.mode, c.radius});
@@ -199,23 +200,28 @@ std::vector<Point> steadyStroke(Point a, Point b, double seconds) {
 }
 
 TEST(PointerFilter, ASteadyHandTravelsThroughAsItCame) {
-    // Along the writing square's axes every report, once the hand has set off (a jump of the
-    // radius from the press), is the position read; along a slope the staircase's step aside
-    // waits until the hand has gone far enough ahead to take it within the angle of travel, two
-    // reports at most: each position read is one of the last three reports. Either way the
-    // stroke ends where it ended.
+    // Once the hand has set off (a jump of the radius from the press), the travel passes every
+    // report along the writing square's axes; along a slope the staircase's step aside waits
+    // until the hand has gone far enough ahead to take it within the angle of travel, two
+    // reports at most. The adaptive filter passes every report of a steady hand, slopes too,
+    // since no axis ever turns back. Either way the stroke ends where it ended.
     struct Case {
+        Mode mode;
         Point a, b;
         bool everyReport;
     };
-    const Case cases[] = {{{100, 100}, {160, 100}, true},
-                          {{300, 200}, {300, 140}, true},
-                          {{100, 100}, {160, 111}, false},
-                          {{200, 100}, {150, 130}, false}};
+    const Case cases[] = {{Mode::Travel, {100, 100}, {160, 100}, true},
+                          {Mode::Travel, {300, 200}, {300, 140}, true},
+                          {Mode::Travel, {100, 100}, {160, 111}, false},
+                          {Mode::Travel, {200, 100}, {150, 130}, false},
+                          {Mode::Adaptive, {100, 100}, {160, 100}, true},
+                          {Mode::Adaptive, {100, 100}, {160, 111}, true},
+                          {Mode::Adaptive, {200, 100}, {150, 130}, true},
+                          {Mode::Adaptive, {300, 200}, {260, 140}, true}};
     for (const Case& c : cases) {
         const std::vector<Point> raw = steadyStroke(c.a, c.b, 0.5);
         ASSERT_GT(raw.size(), 40u);
-        PointerFilter f;
+        PointerFilter f({c.mode, 2.5});
         const std::vector<Point> read = stroke(f, raw);
         std::size_t setOff = 1;
         while (distance(raw[setOff], raw[0]) < f.settings().radius) ++setOff;
@@ -231,6 +237,64 @@ TEST(PointerFilter, ASteadyHandTravelsThroughAsItCame) {
         EXPECT_EQ(read.back().x, raw.back().x);
         EXPECT_EQ(read.back().y, raw.back().y);
     }
+}
+
+// Times an axis of the positions changes its way (a step against its last step).
+int turnsBack(const std::vector<Point>& positions, bool alongX) {
+    int turns = 0, way = 0;
+    for (std::size_t i = 1; i < positions.size(); ++i) {
+        const double step =
+            alongX ? positions[i].x - positions[i - 1].x : positions[i].y - positions[i - 1].y;
+        const int s = (step > 0) - (step < 0);
+        if (s != 0 && s == -way) ++turns;
+        if (s != 0) way = s;
+    }
+    return turns;
+}
+
+TEST(PointerFilter, ASteadyStaircasePassesAndATremblingOneIsHeld) {
+    // A slope drawn by a mouse at 1000 Hz in whole pixels, once steady and once slower with a
+    // tremor of 1 px at 8 Hz across it. The adaptive filter hands the steady staircase on report
+    // by report once the hand has set off. The trembling one turns back across the line again
+    // and again; the position read takes at most half of those turns, and no more than the
+    // travel (which holds every staircase) takes.
+    const Point a{100, 100}, b{160, 120};
+    const std::vector<Point> steady = steadyStroke(a, b, 0.5);
+    PointerFilter f({Mode::Adaptive, 2.5});
+    const std::vector<Point> steadyRead = stroke(f, steady);
+    std::size_t setOff = 1;
+    while (distance(steady[setOff], steady[0]) < f.settings().radius) ++setOff;
+    for (std::size_t i = setOff; i < steady.size(); ++i) {
+        EXPECT_EQ(steadyRead[i].x, steady[i].x) << "report " << i;
+        EXPECT_EQ(steadyRead[i].y, steady[i].y) << "report " << i;
+    }
+
+    const double len = distance(a, b);
+    const Point across{-(b.y - a.y) / len, (b.x - a.x) / len};
+    std::vector<Point> trembling;
+    for (int ms = 0; ms <= 1000; ++ms) {
+        const double tau = ms / 1000.0;
+        const double s = 10 * std::pow(tau, 3) - 15 * std::pow(tau, 4) + 6 * std::pow(tau, 5);
+        const double wobble = 1.0 * std::sin(2 * kPi * 8 * ms / 1000.0 + 0.5);
+        const Point p{std::floor(a.x + (b.x - a.x) * s + across.x * wobble),
+                      std::floor(a.y + (b.y - a.y) * s + across.y * wobble)};
+        if (trembling.empty() || p.x != trembling.back().x || p.y != trembling.back().y)
+            trembling.push_back(p);
+    }
+    const int rawTurns = turnsBack(trembling, true) + turnsBack(trembling, false);
+    ASSERT_GE(rawTurns, 10);
+    PointerFilter g({Mode::Adaptive, 2.5}), travel({Mode::Travel, 2.5});
+    auto turnsRead = [&](PointerFilter& filter) {
+        std::vector<Point> read = stroke(filter, trembling);
+        read.pop_back();  // the release is the raw end
+        return turnsBack(read, true) + turnsBack(read, false);
+    };
+    const int adaptiveTurns = turnsRead(g), travelTurns = turnsRead(travel);
+    EXPECT_LE(adaptiveTurns, travelTurns);
+    EXPECT_LE(adaptiveTurns * 2, rawTurns) << adaptiveTurns << " of " << rawTurns << " turns";
+    const std::vector<Point> read = stroke(g, trembling);
+    EXPECT_EQ(read.back().x, trembling.back().x);
+    EXPECT_EQ(read.back().y, trembling.back().y);
 }
 
 TEST(PointerFilter, PlaceAndPressTakeThePositionAsItIs) {

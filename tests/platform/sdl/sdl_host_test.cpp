@@ -164,7 +164,7 @@ TEST(SdlHostTouch, AStrokeTraceEndsInTheCellWhereTheFingerLetGo) {
     }
     int16_t x = 0, y = 0;
     mouseGetPosition(x, y);
-    EXPECT_EQ(y, 150);  // the last slide is held back: the trace is a cell short of the lift
+    EXPECT_EQ((y - 80) / 2, 35);  // the last slide is held back: a cell short of the lift
     report(Touch::Up, recorded[10][0], recorded[10][1]);
     captureWhileHeld();
     const Trace& trace = canvas.trace();
