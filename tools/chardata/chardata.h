@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstdint>
+#include <initializer_list>
 #include <map>
 #include <set>
 #include <stdexcept>
@@ -317,5 +318,11 @@ std::string leftOutText(const LeftOutReading& r);
 void writeContactSheets(const std::string& dir, const std::vector<Entry>& entries,
                         StrokeData& strokes);
 void writeIntroPictures(const std::string& dir, const std::vector<uint8_t>& traditionalFile);
+
+// The build tools' command line: "--name value" pairs into options, every required name
+// present. False after a message on standard error (naming program) when it is not so.
+bool readOptions(int argc, char** argv, const char* program,
+                 std::initializer_list<const char*> required,
+                 std::map<std::string, std::string>& options);
 
 }  // namespace chardata

@@ -53,21 +53,10 @@ void removeOutputs(const fs::path& out) {
 
 int main(int argc, char** argv) {
     std::map<std::string, std::string> options;
-    for (int i = 1; i < argc; ++i) {
-        const std::string arg = argv[i];
-        if (arg.rfind("--", 0) == 0 && i + 1 < argc) {
-            options[arg.substr(2)] = argv[++i];
-        } else {
-            std::cerr << "hanvelo_chardata: unexpected argument " << arg << "\n";
-            return 2;
-        }
-    }
-    for (const char* required : {"lessons", "pins", "strokes", "unihan", "jyutping", "out"}) {
-        if (!options.count(required)) {
-            std::cerr << "hanvelo_chardata: --" << required << " missing\n";
-            return 2;
-        }
-    }
+    if (!chardata::readOptions(argc, argv, "hanvelo_chardata",
+                               {"lessons", "pins", "strokes", "unihan", "jyutping", "out"},
+                               options))
+        return 2;
     const fs::path out = options["out"];
     try {
         if (!fs::is_directory(options["strokes"])) {

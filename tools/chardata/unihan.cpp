@@ -191,9 +191,9 @@ std::string jyutpingToYale(const std::string& syllable) {
 
 namespace {
 
-// Calls f(code point, field, value) for every line of a Unihan file about a wanted character.
+// Calls f(code point, field, value, line) for every entry line of a Unihan file.
 template <typename F>
-void forEachLine(const std::string& bz2Path, const std::set<char32_t>& wanted, F f) {
+void forEachEntry(const std::string& bz2Path, F f) {
     std::istringstream text(readBzip2(bz2Path));
     std::string line;
     while (std::getline(text, line)) {
@@ -202,9 +202,17 @@ void forEachLine(const std::string& bz2Path, const std::set<char32_t>& wanted, F
         const auto tab2 = line.find('\t', tab1 + 1);
         if (tab1 == std::string::npos || tab2 == std::string::npos) continue;
         const auto c = static_cast<char32_t>(std::stoul(line.substr(2, tab1 - 2), nullptr, 16));
-        if (!wanted.count(c)) continue;
         f(c, line.substr(tab1 + 1, tab2 - tab1 - 1), line.substr(tab2 + 1), line);
     }
+}
+
+// The same for the lines about a wanted character.
+template <typename F>
+void forEachLine(const std::string& bz2Path, const std::set<char32_t>& wanted, F f) {
+    forEachEntry(bz2Path, [&](char32_t c, const std::string& field, const std::string& value,
+                              const std::string& line) {
+        if (wanted.count(c)) f(c, field, value, line);
+    });
 }
 
 }  // namespace
@@ -276,16 +284,8 @@ void Unihan::readStrokeCounts(const std::string& bz2Path, const std::set<char32_
 std::vector<FrequentCharacter> commonestCharacters(const std::string& unihanDir, std::size_t n) {
     std::map<char32_t, FrequentCharacter> all;
     auto each = [](const std::string& path, auto f) {
-        std::istringstream text(readBzip2(path));
-        std::string line;
-        while (std::getline(text, line)) {
-            if (line.compare(0, 2, "U+") != 0) continue;
-            const auto tab1 = line.find('\t');
-            const auto tab2 = line.find('\t', tab1 + 1);
-            if (tab1 == std::string::npos || tab2 == std::string::npos) continue;
-            const auto c = static_cast<char32_t>(std::stoul(line.substr(2, tab1 - 2), nullptr, 16));
-            f(c, line.substr(tab1 + 1, tab2 - tab1 - 1), line.substr(tab2 + 1));
-        }
+        forEachEntry(path, [&](char32_t c, const std::string& field, const std::string& value,
+                               const std::string&) { f(c, field, value); });
     };
     each(unihanDir + "/Unihan_Readings.txt.bz2",
          [&](char32_t c, const std::string& field, const std::string& value) {

@@ -12,26 +12,15 @@
 #include <iostream>
 #include <map>
 
+#include "chardata.h"
 #include "sheets.h"
 
 int main(int argc, char** argv) {
     std::map<std::string, std::string> options;
-    for (int i = 1; i < argc; ++i) {
-        const std::string arg = argv[i];
-        if (arg.rfind("--", 0) == 0 && i + 1 < argc) {
-            options[arg.substr(2)] = argv[++i];
-        } else {
-            std::cerr << "hanvelo_sheets: unexpected argument " << arg << "\n";
-            return 2;
-        }
-    }
-    for (const char* required :
-         {"lessons", "strokes", "data", "font", "bold-font", "version", "out"}) {
-        if (!options.count(required)) {
-            std::cerr << "hanvelo_sheets: --" << required << " missing\n";
-            return 2;
-        }
-    }
+    if (!chardata::readOptions(
+            argc, argv, "hanvelo_sheets",
+            {"lessons", "strokes", "data", "font", "bold-font", "version", "out"}, options))
+        return 2;
     try {
         sheets::Options o;
         o.lessons = options["lessons"];
