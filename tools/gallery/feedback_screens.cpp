@@ -25,14 +25,6 @@
 
 namespace {
 
-void whitePage(const char* heading) {
-    setfillstyle(SOLID_FILL, WHITE);
-    bar(0, 0, kScreenWidth - 1, kScreenHeight - 1);
-    setcolor(BLACK);
-    settextstyle(SMALL_FONT, HORIZ_DIR, 6);
-    outTextBold(20, 15, heading);
-}
-
 // Fields that show each rule, and the first fields of the data set with several readings.
 struct Sample {
     const char* field;

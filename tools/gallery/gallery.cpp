@@ -14,6 +14,7 @@
 #include "data/state.h"
 #include "input/mouse.h"
 #include "platform/graphics/graphics.h"
+#include "widgets/text.h"
 
 namespace {
 struct Entry {
@@ -29,6 +30,14 @@ std::vector<Entry>& registry() {
 std::string outputFolder = ".";
 int shotsWritten = 0;
 }  // namespace
+
+void whitePage(const char* heading) {
+    setfillstyle(SOLID_FILL, WHITE);
+    bar(0, 0, kScreenWidth - 1, kScreenHeight - 1);
+    setcolor(BLACK);
+    settextstyle(SMALL_FONT, HORIZ_DIR, 6);
+    outTextBold(20, 15, heading);
+}
 
 bool registerGalleryScreen(const char* name, GalleryRenderer render) {
     registry().push_back({name, render});

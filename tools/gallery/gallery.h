@@ -13,6 +13,9 @@ using GalleryRenderer = void (*)(ScriptedHost& host);
 bool registerGalleryScreen(const char* name, GalleryRenderer render);
 // Writes the current frame buffer as <output folder>/<name>.png.
 void galleryShot(const char* name);
+// Clears the screen to white with a bold heading at its top left, for pictures of parts of a
+// screen shown on their own.
+void whitePage(const char* heading);
 
 #define HANVELO_GALLERY_CONCAT2(a, b) a##b
 #define HANVELO_GALLERY_CONCAT(a, b) HANVELO_GALLERY_CONCAT2(a, b)

@@ -19,14 +19,6 @@
 
 namespace {
 
-void whitePage(const char* heading) {
-    setfillstyle(SOLID_FILL, WHITE);
-    bar(0, 0, kScreenWidth - 1, kScreenHeight - 1);
-    setcolor(BLACK);
-    settextstyle(SMALL_FONT, HORIZ_DIR, 6);
-    outTextBold(20, 15, heading);
-}
-
 // The first character of the data set with six traditional strokes, loaded.
 int16_t loadRichCharacter() {
     const int records = characterFileLength() / kCharacterRecordSize;
