@@ -4,6 +4,7 @@
 // traditional stroke file, each in a small framed panel, some with coloured arrows.
 #include "info/introduction.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <span>
@@ -332,11 +333,13 @@ void drawWarning(int colour) {
 }
 
 // The warning under page 3: red at once and for a full second, then red for 60 and gone for
-// 12 of every 72 clock ticks, until a key or a click. Returns false when the learner left with
-// Esc.
+// 12 of every 72 clock ticks, until a key or a click. Between the ticks at which it changes the
+// program sleeps until input comes or the next of those ticks. Returns false when the learner
+// left with Esc.
 bool blinkWarningUntilInput() {
     constexpr uint32_t kCycle = 72;
     constexpr uint32_t kVanish = 60;
+    constexpr uint32_t kTicksPerDay = 1573040;  // the count starts again at 0 at midnight
     flushKeys();
     drawWarning(LIGHTRED);
     delayMs(1000);
@@ -344,10 +347,14 @@ bool blinkWarningUntilInput() {
     uint32_t lastTick = UINT32_MAX;
     while (!keyWaiting() && !mouseClicked()) {
         const uint32_t tick = host().biosTicks();
-        if (tick == lastTick) continue;
-        lastTick = tick;
-        if (tick % kCycle == 0) drawWarning(LIGHTRED);
-        if (tick % kCycle == kVanish) drawWarning(WHITE);
+        if (tick != lastTick) {
+            lastTick = tick;
+            if (tick % kCycle == 0) drawWarning(LIGHTRED);
+            if (tick % kCycle == kVanish) drawWarning(WHITE);
+        }
+        const uint32_t phase = tick % kCycle;
+        const uint32_t toChange = phase < kVanish ? kVanish - phase : kCycle - phase;
+        host().waitForInput(host().tickTimeMs(std::min(toChange, kTicksPerDay - tick)));
     }
     setcolor(BLACK);
     return !(keyWaiting() && readKeyByte() == kKeyEsc);

@@ -107,6 +107,7 @@ int waitClickOrKey() {
             while (keyWaiting()) last = readKeyByte();
             return last & 0xFF;
         }
+        host().waitForInput(UINT64_MAX);  // nothing to do until the learner acts
     }
 }
 

@@ -161,6 +161,75 @@ TEST_F(IntroductionTest, WarningOfPageThreeIsRedForASecondBeforeItFirstBlinks) {
     }
 }
 
+// The program clock's first millisecond of BIOS tick `tick` (counted from midnight, 1 573 040
+// ticks a day) on the scripted host, which starts at 10:00.
+uint64_t tickStartMs(uint64_t tick) {
+    constexpr uint64_t kDayUs = 86400000000, kTicksPerDay = 1573040, kStartUs = 36000000000;
+    const uint64_t dayUs = (tick * kDayUs + kTicksPerDay - 1) / kTicksPerDay;
+    return (dayUs - kStartUs + 999) / 1000;
+}
+
+// After its first second the warning sleeps from change to change: the program's waits for
+// input end at the first millisecond of each tick 60 of the 72-tick cycle, where the warning
+// goes, and of each tick 0, where it comes back (a millisecond before each it is as it was, a
+// millisecond after it has changed); a key or a click in the middle of a wait ends it at once,
+// and the next page follows.
+TEST_F(IntroductionTest, WarningChangesAtItsTicksAndInputEndsTheWaitAtOnce) {
+    for (const bool byClick : {false, true}) {
+        SCOPED_TRACE(byClick ? "click" : "key");
+        const uint64_t page3 = turnPages(host, 2, host.cursorMs() + 100) - kPagePitchMs;
+        // The changes after the first second (tick 60 gone, tick 0 red), for three cycles.
+        std::vector<std::pair<uint64_t, bool>> changes;  // ms, red from then on
+        uint64_t tick = 655434;                          // the first tick after 10:00
+        while (tickStartMs(tick) < page3 + 1000) ++tick;
+        for (; changes.size() < 6; ++tick) {
+            if (tick % 72 == 60 || tick % 72 == 0)
+                changes.emplace_back(tickStartMs(tick), tick % 72 == 0);
+        }
+        // Input well inside a red stretch: the next change is more than two seconds away.
+        const uint64_t redAgain = changes[1].second ? changes[1].first : changes[2].first;
+        const uint64_t inputAt = redAgain + 1000;
+        std::vector<std::string> wrong;
+        for (const auto& [ms, red] : changes) {
+            if (ms > inputAt) break;
+            for (const uint64_t at : {ms - 1, ms + 1}) {
+                const bool expectRed = at > ms ? red : !red;
+                host.at(at).call([&wrong, at, expectRed] {
+                    if (warningRed(snapshot()) != expectRed)
+                        wrong.push_back(std::to_string(at) + (expectRed ? " not red" : " red"));
+                });
+            }
+        }
+        const std::size_t waitsBefore = host.inputWaitDeadlines().size();
+        host.at(inputAt);
+        if (byClick) {
+            host.click(300, 300);
+        } else {
+            host.key('x');
+        }
+        int shown = 0;
+        host.at(inputAt + 60).call([&shown] { shown = pageShown(snapshot()); });
+        host.at(inputAt + 100).key(27);
+        showIntroduction();
+
+        EXPECT_EQ(wrong, std::vector<std::string>{});
+        EXPECT_EQ(shown, 4) << "page 4 follows the input at once";
+        // Each of page 3's waits ran to the next change, and the one the input ended was the
+        // last (the other pages wait for input alone).
+        std::vector<uint64_t> waits;
+        for (std::size_t i = waitsBefore; i < host.inputWaitDeadlines().size(); ++i) {
+            if (host.inputWaitDeadlines()[i] != UINT64_MAX)
+                waits.push_back(host.inputWaitDeadlines()[i]);
+        }
+        std::vector<uint64_t> expected;
+        for (const auto& [ms, red] : changes) {
+            expected.push_back(ms);
+            if (ms > inputAt) break;
+        }
+        EXPECT_EQ(waits, expected);
+    }
+}
+
 // Every line of text on the five pages ends within the screen.
 TEST_F(IntroductionTest, NoTextRunsOffTheRightEdge) {
     std::vector<Frame> pages;

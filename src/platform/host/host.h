@@ -40,6 +40,18 @@ class Host {
     virtual uint32_t biosTicks() = 0;
     // Time of day in seconds (for seeding the random generator).
     virtual int64_t timeOfDaySeconds() = 0;
+    // The program clock (nowMs()) at which biosTicks() will have counted `ahead` ticks more than
+    // now: the first millisecond that reads the new count. The default is never early and at
+    // most a tick late (it does not know where in the current tick the clock is).
+    virtual uint64_t tickTimeMs(uint32_t ahead);
+
+    // Sleeps until input comes (a key, or a mouse button pressed or released) or the program
+    // clock reaches deadlineMs, whichever is first; returns at once when a key or a button
+    // change is waiting unread or the deadline has passed. What was drawn is shown first. For a
+    // screen that waits only for the learner or for its next moment, between its polls: it
+    // polls again after each return (a host may also return early). The default returns at
+    // once, leaving the screen to poll.
+    virtual void waitForInput(uint64_t deadlineMs) { static_cast<void>(deadlineMs); }
 
     // Keyboard: the console's key-waiting test and read-without-echo. Ordinary keys arrive as
     // their code page 437 byte, extended keys as 0 followed by the PC scan code.

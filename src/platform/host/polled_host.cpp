@@ -62,10 +62,36 @@ void PolledHost::waitMs(int ms) {
 uint32_t PolledHost::biosTicks() {
     // A program that counts ticks is timing something: an idle poll sleeps no longer than to
     // the next tick.
-    const double seconds = midnightOffset_ + static_cast<double>(clockUs()) / 1e6;
+    const double seconds = secondsOfDay();
     const double nextTick = (std::floor(seconds * kBiosTicksPerSecond) + 1) / kBiosTicksPerSecond;
     poll(static_cast<uint64_t>((nextTick - seconds) * 1e6) + 1);
-    return biosTicksAt(midnightOffset_ + static_cast<double>(clockUs()) / 1e6);
+    return biosTicksAt(secondsOfDay());
+}
+
+double PolledHost::secondsOfDay() const {
+    return midnightOffset_ + static_cast<double>(clockUs()) / 1e6;
+}
+
+uint64_t PolledHost::tickTimeMs(uint32_t ahead) {
+    const double tick = std::floor(secondsOfDay() * kBiosTicksPerSecond) + ahead;
+    const double atUs = (tick / kBiosTicksPerSecond - midnightOffset_) * 1e6;
+    // A microsecond more than the tick's start, so that rounding never lands just before it.
+    return static_cast<uint64_t>(std::ceil((atUs + 1) / 1000));
+}
+
+void PolledHost::waitForInput(uint64_t deadlineMs) {
+    // A sleep without a deadline is taken a minute at a time (the hosts' timers take no more).
+    constexpr uint64_t kLongestSleepUs = 60000000;
+    const uint64_t deadline = deadlineMs >= UINT64_MAX / 1000 ? UINT64_MAX : deadlineMs * 1000;
+    takeInput(true);
+    presentIfDue(true);  // the learner sees everything before the program waits
+    for (uint64_t t = clockUs(); t < deadline && displayOpen() && !inputUnread(); t = clockUs()) {
+        sleepUpTo(std::min(deadline - t, kLongestSleepUs));  // a pointer move ends it as well
+        presentIfDue(false);
+    }
+    // The screen's polls after the wait are not idle polls: they must not sleep past the next
+    // deadline.
+    activity();
 }
 
 int64_t PolledHost::timeOfDaySeconds() {

@@ -1,9 +1,10 @@
 // What the window host and the browser host share: the program clock and its deadline waits
 // (runs of waits, WaitRun), the polls of the program (key test, mouse query, tick count) under
-// one idle policy (IdlePolls), the key read that waits for a key, the BIOS tick count and the
-// time of day. A host built on it supplies its devices through the hooks below: its clock,
-// taking the input that came, sleeping until input comes or a present falls due, presenting,
-// and its key queue; the mouse driver, the speaker, the display and the console stay its own.
+// one idle policy (IdlePolls), the wait for input or a deadline, the key read that waits for a
+// key, the BIOS tick count and the time of day. A host built on it supplies its devices through the
+// hooks below: its clock, taking the input that came, sleeping until input comes or a present falls
+// due, presenting, and its key queue; the mouse driver, the speaker, the display and the console
+// stay its own.
 #pragma once
 
 #include <cstdint>
@@ -17,6 +18,8 @@ class PolledHost : public Host {
     uint64_t nowMs() final;
     void waitMs(int ms) final;
     uint32_t biosTicks() final;
+    uint64_t tickTimeMs(uint32_t ahead) final;
+    void waitForInput(uint64_t deadlineMs) final;
     int64_t timeOfDaySeconds() final;
     bool keyWaiting() final;
     int readKeyByte() final;
@@ -43,6 +46,9 @@ class PolledHost : public Host {
     virtual bool displayOpen() const = 0;
     virtual bool keyQueued() const = 0;
     virtual int takeKey() = 0;  // the next byte of the key queue; only when keyQueued()
+    // True while a key is queued or a button change waits for the program to read it (the
+    // press latch has a state still to show).
+    virtual bool inputUnread() const = 0;
 
     // The cheap upkeep of a host call that does not poll: input taken now and then, a present
     // that fell due shown.
@@ -57,6 +63,9 @@ class PolledHost : public Host {
     uint64_t eventTimeUs() const;
 
   private:
+    // Seconds since midnight by the program clock (not wrapped).
+    double secondsOfDay() const;
+
     double midnightOffset_;
     WaitRun waits_;
     IdlePolls idle_;

@@ -8,6 +8,8 @@ namespace {
 constexpr uint64_t kPollStepUs = 10;
 constexpr int kIdlePollsBeforeJump = 64;
 constexpr uint64_t kLongestJumpUs = 5000;
+constexpr uint64_t kTicksPerDay = 1573040;  // about 18.2 a second
+constexpr uint64_t kDayUs = 86400000000;
 }  // namespace
 
 ScriptedHost::ScriptedHost() = default;
@@ -151,9 +153,29 @@ void ScriptedHost::waitMs(int ms) {
 }
 
 uint32_t ScriptedHost::biosTicks() {
-    // 1 573 040 ticks a day, about 18.2 a second.
     const uint64_t us = static_cast<uint64_t>(timeOfDay_ % 86400) * 1000000 + nowUs_;
-    return static_cast<uint32_t>((us * 1573040ull / 86400000000ull) % 1573040ull);
+    return static_cast<uint32_t>((us * kTicksPerDay / kDayUs) % kTicksPerDay);
+}
+
+uint64_t ScriptedHost::tickTimeMs(uint32_t ahead) {
+    const uint64_t dayUs = static_cast<uint64_t>(timeOfDay_ % 86400) * 1000000;
+    const uint64_t tick = (dayUs + nowUs_) * kTicksPerDay / kDayUs + ahead;   // not wrapped
+    const uint64_t atUs = (tick * kDayUs + kTicksPerDay - 1) / kTicksPerDay;  // its first us
+    return (atUs - dayUs + 999) / 1000;
+}
+
+void ScriptedHost::waitForInput(uint64_t deadlineMs) {
+    inputWaitDeadlines_.push_back(deadlineMs);
+    const uint64_t deadlineUs = deadlineMs >= UINT64_MAX / 1000 ? UINT64_MAX : deadlineMs * 1000;
+    idlePolls_ = 0;
+    applyDue();
+    // A click the program has not yet seen to its end is input waiting.
+    while (keys_.empty() && !latch_.waiting() && nowUs_ < deadlineUs) {
+        if (events_.empty()) exhausted("input");
+        nowUs_ = std::max(nowUs_, std::min(events_.front().timeUs, deadlineUs));
+        applyDue();
+        checkLimit();
+    }
 }
 
 bool ScriptedHost::keyWaiting() {

@@ -7,9 +7,11 @@
 //
 // Waits advance the clock exactly. Polls (key test, mouse query) advance it by 10 us; when the
 // program polls repeatedly and nothing happens, the clock jumps ahead towards the next scripted
-// event (at most 5 ms at a time, so tick-driven loops still see every tick). When the script has
-// run out and the program still waits for input, ScriptExhausted is thrown with the state and
-// the virtual time, so a test fails instead of hanging.
+// event (at most 5 ms at a time, so tick-driven loops still see every tick). A wait for input
+// (waitForInput) runs the clock on to the next scripted key, press or release, or to its
+// deadline, whichever is first (moves and calls on the way happen at their times). When the
+// script has run out and the program still waits for input, ScriptExhausted is thrown with the
+// state and the virtual time, so a test fails instead of hanging.
 //
 // The program reads the scripted mouse through the press latch the real hosts use
 // (press_latch.h): a press and its release at the same moment are a tap it sees, and after a
@@ -91,6 +93,8 @@ class ScriptedHost : public Host {
     const std::string& consoleText() const { return console_; }
     int consoleKeyWaits() const { return consoleKeyWaits_; }
     const std::vector<InputHintEvent>& inputHints() const { return inputHints_; }
+    // The deadline of every wait for input the program began (UINT64_MAX: none), in ms.
+    const std::vector<uint64_t>& inputWaitDeadlines() const { return inputWaitDeadlines_; }
     // The hint in force (Pointer before the first).
     InputWait inputWait() const {
         return inputHints_.empty() ? InputWait::Pointer : inputHints_.back().wait;
@@ -107,6 +111,8 @@ class ScriptedHost : public Host {
     uint64_t nowMs() override { return nowUs_ / 1000; }
     void waitMs(int ms) override;
     uint32_t biosTicks() override;
+    uint64_t tickTimeMs(uint32_t ahead) override;
+    void waitForInput(uint64_t deadlineMs) override;
     int64_t timeOfDaySeconds() override {
         return timeOfDay_ + static_cast<int64_t>(nowUs_ / 1000000);
     }
@@ -173,4 +179,5 @@ class ScriptedHost : public Host {
     std::string console_;
     int consoleKeyWaits_ = 0;
     std::vector<InputHintEvent> inputHints_;
+    std::vector<uint64_t> inputWaitDeadlines_;
 };

@@ -295,6 +295,10 @@ int SdlHost::takeKey() {
     return impl_->input.readKey();
 }
 
+bool SdlHost::inputUnread() const {
+    return impl_->input.keyWaiting() || impl_->input.buttonsUnread();
+}
+
 int SdlHost::mouseReset(int& buttons) {
     Impl& d = *impl_;
     service();

@@ -84,6 +84,7 @@ class SdlHost : public PolledHost {
     bool displayOpen() const override;
     bool keyQueued() const override;
     int takeKey() override;
+    bool inputUnread() const override;
 
     std::unique_ptr<Impl> impl_;
 };

@@ -58,6 +58,8 @@ class SdlInput {
     // Function 3: the buttons, through the press latch (a tap between two queries is seen,
     // and a stroke's last raw position with the button held before its release).
     int queryButtons();
+    // True while a button change waits for the program's queries.
+    bool buttonsUnread() const { return latch_.waiting(); }
     // The pointer as the program reads it (with the buttons of the last query) and sees it
     // drawn.
     int x() const;

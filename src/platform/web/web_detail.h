@@ -64,6 +64,8 @@ class PointerInput {
     // between two queries is seen, and a stroke's last raw position with the button held
     // before its release).
     int queryButtons() { return latch_.query(); }
+    // True while a button change waits for the program's queries.
+    bool buttonsUnread() const { return latch_.waiting(); }
     // The position the program reads (with the buttons of the last query).
     double x() const { return latch_.position().x; }
     double y() const { return latch_.position().y; }

@@ -254,11 +254,12 @@ EM_BOOL onBlur(int, const EmscriptenFocusEvent*, void* user) {
 }
 }  // namespace
 
-// An idle poll sleeps until input or a second has passed (a poll of the tick count until the
-// next tick): the page wakes the program on the input event itself, so nothing is polled on a
-// timer while a screen waits for the learner.
+// An idle poll sleeps until input comes (a poll of the tick count until the next tick): the page
+// wakes the program on the input event itself (and when the canvas changes size or a frame is
+// shown), so nothing is polled on a timer while a screen waits for the learner. The program
+// times nothing by its polls; its deadlines are its waits. A minute is only the longest sleep.
 WebHost::WebHost()
-    : PolledHost(page_seconds_since_midnight(), IdlePolls::Settings{.sleepUs = 1000000}),
+    : PolledHost(page_seconds_since_midnight(), IdlePolls::Settings{.sleepUs = 60000000}),
       impl_(std::make_unique<Impl>()) {}
 
 WebHost::~WebHost() {
@@ -300,6 +301,10 @@ bool WebHost::displayOpen() const {
 
 bool WebHost::keyQueued() const {
     return !impl_->keys.empty();
+}
+
+bool WebHost::inputUnread() const {
+    return !impl_->keys.empty() || impl_->pointer.buttonsUnread();
 }
 
 int WebHost::takeKey() {

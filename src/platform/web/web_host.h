@@ -61,6 +61,7 @@ class WebHost : public PolledHost {
     bool displayOpen() const override;
     bool keyQueued() const override;
     int takeKey() override;
+    bool inputUnread() const override;
 
     std::unique_ptr<Impl> impl_;
 };

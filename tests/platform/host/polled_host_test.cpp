@@ -80,6 +80,7 @@ class ClockworkHost : public PolledHost {
     }
     bool displayOpen() const override { return display; }
     bool keyQueued() const override { return !keys_.empty(); }
+    bool inputUnread() const override { return !keys_.empty(); }
     int takeKey() override {
         const int byte = keys_.front();
         keys_.pop_front();
@@ -173,6 +174,51 @@ TEST(PolledHost, KeyReadWaitsForAKeyOrGivesEscWithoutDisplay) {
 
     host.display = false;
     EXPECT_EQ(host.readKeyByte(), 27);
+}
+
+TEST(PolledHost, WaitForInputSleepsToItsDeadlineOrTheNextKey) {
+    ClockworkHost host;
+    const uint64_t start = host.clock();
+    host.waitForInput(start / 1000 + 300);
+    EXPECT_EQ(host.clock(), start + 300000);                   // its deadline, not past it
+    EXPECT_EQ(host.sleepsUs, std::vector<uint64_t>{300000});   // in one sleep
+    EXPECT_EQ(host.forcedAtUs, std::vector<uint64_t>{start});  // what was drawn shown first
+
+    // Without a deadline: until the key comes, in sleeps of at most a minute.
+    host.keyAt(host.clock() + 150000000, 'k');
+    host.waitForInput(UINT64_MAX);
+    EXPECT_EQ(host.clock(), start + 300000 + 150000000);
+    EXPECT_EQ(host.sleepsUs.size(), 4u);
+    EXPECT_EQ(host.sleepsUs.back(), 60000000u);
+
+    // A key unread, or a deadline gone: at once.
+    host.waitForInput(UINT64_MAX);
+    EXPECT_EQ(host.readKeyByte(), 'k');
+    host.waitForInput(host.clock() / 1000);
+    EXPECT_EQ(host.sleepsUs.size(), 4u);
+
+    // The polls after a wait are not idle, however idle the polls before it were.
+    host.keyWaiting();
+    host.advance(3000);
+    for (int i = 0; i < 10 && host.sleepsUs.back() != 5000u; ++i) host.keyWaiting();
+    ASSERT_EQ(host.sleepsUs.back(), 5000u);  // idle polls sleep
+    const std::size_t sleeps = host.sleepsUs.size();
+    host.waitForInput(host.clock() / 1000 + 10);
+    for (int i = 0; i < 3; ++i) host.keyWaiting();
+    EXPECT_EQ(host.sleepsUs.size(), sleeps + 1);
+}
+
+TEST(PolledHost, TickTimeIsTheFirstMillisecondOfTheTick) {
+    ClockworkHost host;  // started at 01:00, its clock at 1 s
+    for (uint64_t us : {0, 1234, 27000, 54000, 999999}) {
+        host.advance(us);
+        for (uint32_t ahead : {1u, 12u, 60u}) {
+            const uint64_t ms = host.tickTimeMs(ahead);
+            const uint32_t now = biosTicksAt(3600.0 + host.clock() / 1e6);
+            EXPECT_EQ(biosTicksAt(3600.0 + ms / 1e3), now + ahead) << us << " " << ahead;
+            EXPECT_EQ(biosTicksAt(3600.0 + (ms - 1) / 1e3), now + ahead - 1) << us << " " << ahead;
+        }
+    }
 }
 
 TEST(PolledHost, TicksCountFromTheTimeOfDayAtStart) {
