@@ -16,8 +16,10 @@
 // (MutationObserver). The move's time is its event's timeStamp.
 //
 //   node bench/web_figures.mjs SITE_DIR [--notes] [--no-load] [--no-ink] [--vs OTHER_SITE_DIR]
+//                              [--idle-ms MS]
 // --vs measures the load figures of a second build of the page (e.g. one made from another
-// revision) in the same run, the two pages' visits alternating.
+// revision) in the same run, the two pages' visits alternating. --idle-ms: the length of each
+// screen's idle window (8000 ms; the title's at most 7000).
 import { mkdtempSync, readdirSync, readFileSync, rmSync, statSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { dirname, join } from 'node:path';
@@ -32,6 +34,8 @@ const siteDir = process.argv[2];
 const withNotes = process.argv.includes('--notes');
 const vsAt = process.argv.indexOf('--vs');
 const vsDir = vsAt > 0 ? process.argv[vsAt + 1] : null;
+const idleAt = process.argv.indexOf('--idle-ms');
+const idleMs = idleAt > 0 ? Number(process.argv[idleAt + 1]) : 8000;  // each screen's window
 if (!siteDir) {
     console.error('usage: node bench/web_figures.mjs SITE_DIR [--notes]');
     process.exit(2);
@@ -152,7 +156,7 @@ async function loadFigures() {
 }
 
 async function idleFigures() {
-    console.log('== idle: CPU of the page while a screen waits (main thread, share of one core, 8 s each)');
+    console.log(`== idle: CPU of the page while a screen waits (main thread, share of one core, ${idleMs / 1000} s each; the title 7 s)`);
     const browser = await launchBrowser({ viewport: { width: 800, height: 600 } });
     const { page, context } = browser;
     try {
@@ -161,12 +165,16 @@ async function idleFigures() {
         const busy = async () => (await cdp.send('Performance.getMetrics')).metrics.find((m) => m.name === 'TaskDuration').value;
         // The screen settles first (its drawing, the page's keys and announcement, a garbage
         // collection after them), then 8 s of waiting are measured.
-        const share = async (label, settleMs = 3000, lengthMs = 8000) => {
+        // Wake-ups: the module's sleeps that ended (each one an Asyncify round trip).
+        const sleeps = () => page.evaluate(() => window.benchSleeps ?? 0);
+        const share = async (label, settleMs = 3000, lengthMs = idleMs) => {
             await page.waitForTimeout(settleMs);
-            const b0 = await busy(), t0 = Date.now();
+            const b0 = await busy(), s0 = await sleeps(), t0 = Date.now();
             await page.waitForTimeout(lengthMs);
-            const v = ((await busy()) - b0) / ((Date.now() - t0) / 1000);
-            console.log(`  ${label.padEnd(44)} ${pct(v)}`);
+            const seconds = (Date.now() - t0) / 1000;
+            const v = ((await busy()) - b0) / seconds;
+            const wakes = ((await sleeps()) - s0) / seconds;
+            console.log(`  ${label.padEnd(44)} ${pct(v)}  (${wakes.toFixed(1)} wake-ups/s)`);
         };
         const click = async (x, y) => {
             const [px, py] = await toPage(page, x, y);
@@ -178,14 +186,23 @@ async function idleFigures() {
             await click(menu.x + 8, menu.y + menu.pitch * (k - 4) + 8);
         };
         await firstFrame(page, `${ours.url}?N`);
+        await page.evaluate(() => {
+            const sleep = HanveloPage.sleep;
+            HanveloPage.sleep = (ms) => {
+                window.benchSleeps = (window.benchSleeps ?? 0) + 1;
+                return sleep(ms);
+            };
+        });
         await page.keyboard.press('Shift');  // a gesture the program does not read: sound may start
         await page.waitForFunction(() => HanveloPage.speakerLog.some((e) => e[1] === 1024), null, { timeout: 30000 });
         // After the chime the title waits 10 s before it draws again: 1 s to settle, 7 s measured.
-        await share('title screen, after its chime (7 s of its waiting)', 1000, 7000);
+        await share('title screen, after its chime (7 s of its waiting)', 1000, Math.min(idleMs, 7000));
         await page.keyboard.press('1');
-        await share('introduction, page 1 (its warning blinks)');
+        await share('introduction, page 1 waiting for a tap or key');
         await page.keyboard.press('Enter');
         await share('introduction, page 2 waiting for a tap or key');
+        await page.keyboard.press('Enter');
+        await share('introduction, page 3 (its warning blinks)');
         await page.keyboard.press('Escape');
         await page.waitForTimeout(500);
         await page.keyboard.press('Enter');
