@@ -7,16 +7,21 @@
 //              each screen waits for the learner, the peer's quiz page beside them
 //   ink        a pointer move while drawing to the frame that shows the ink, beside the peer (a
 //              minimal Hanzi Writer quiz page, hanzi-writer pinned as a development package),
-//              pages alternating in one browser, on desktop (mouse) and on a Pixel 7 (touch)
+//              pages alternating in one browser, on desktop (mouse) and on a Pixel 7 (touch); and
+//              beside them the floor of the set-up (a page that paints one pixel in its
+//              pointermove handler)
 //   notes      (with --notes) the title screen's chime and start-up tune as scheduled on the
 //              audio clock against the program clock, and as Web Audio renders them
-// "The frame that shows it": the first display frame whose rendering follows the change (a
-// message posted from each requestAnimationFrame runs after that frame's paint); the change is
-// the canvas update (our page's present of a new picture) or the peer's SVG update
-// (MutationObserver). The move's time is its event's timeStamp.
+// "The frame that shows it", measured twice: the first display frame whose rendering follows
+// the change (a message posted from each requestAnimationFrame runs after that frame's paint),
+// and the presentation of the frame that holds the change, as Chromium's trace reports it; the
+// change is the canvas update (our page's present of a new picture, the floor page's pixel) or
+// the peer's SVG update (MutationObserver). The move's time is its event's timeStamp.
 //
-//   node bench/web_figures.mjs SITE_DIR [--notes] [--no-load] [--no-ink] [--vs OTHER_SITE_DIR]
-//                              [--idle-ms MS]
+//   node bench/web_figures.mjs SITE_DIR [--notes] [--no-load] [--no-idle] [--no-ink]
+//       [--ink desktop,pixel7,ipad] [--rounds N] [--vs OTHER_SITE_DIR] [--idle-ms MS]
+// --ink names the profiles of the ink figures (desktop and pixel7 unless told), --rounds how
+// many rounds of the three pages (8 unless told).
 // --vs measures the load figures of a second build of the page (e.g. one made from another
 // revision) in the same run, the two pages' visits alternating. --idle-ms: the length of each
 // screen's idle window (8000 ms; the title's at most 7000).
@@ -34,8 +39,13 @@ const siteDir = process.argv[2];
 const withNotes = process.argv.includes('--notes');
 const vsAt = process.argv.indexOf('--vs');
 const vsDir = vsAt > 0 ? process.argv[vsAt + 1] : null;
-const idleAt = process.argv.indexOf('--idle-ms');
-const idleMs = idleAt > 0 ? Number(process.argv[idleAt + 1]) : 8000;  // each screen's window
+const option = (name, otherwise) => {
+    const at = process.argv.indexOf(name);
+    return at > 0 ? process.argv[at + 1] : otherwise;
+};
+const idleMs = Number(option('--idle-ms', '8000'));  // each screen's window
+const inkPairs = Number(option('--rounds', '8'));
+const inkProfiles = option('--ink', 'desktop,pixel7').split(',');
 if (!siteDir) {
     console.error('usage: node bench/web_figures.mjs SITE_DIR [--notes]');
     process.exit(2);
@@ -48,6 +58,10 @@ const stats = (values) => {
 };
 const ms = (v) => `${v.toFixed(1)} ms`;
 const pct = (v) => `${(v * 100).toFixed(3)} %`;
+// What the ink figures read from Chromium's trace.
+const TRACE_CATEGORIES = ['cc', 'benchmark', 'input', 'latency', 'blink', 'blink.user_timing', 'viz',
+                          'disabled-by-default-devtools.timeline.frame', 'disabled-by-default-display.framedisplayed'];
+
 const FAST_3G = { offline: false, latency: 562.5, downloadThroughput: 1.6e6 / 8, uploadThroughput: 750e3 / 8 };
 
 // --- The peer: a minimal Hanzi Writer quiz page on the same character (一), 300 px square.
@@ -66,6 +80,25 @@ writeFileSync(join(peerDir, 'index.html'), `<!DOCTYPE html><html><head><meta cha
   window.peerChanges = [];
   new MutationObserver(() => peerChanges.push(performance.now()))
       .observe(document.getElementById('target'), { subtree: true, childList: true, attributes: true });
+</script></body></html>`);
+// The floor of the set-up: a page that paints one pixel of a low-latency canvas in its
+// pointermove handler, and nothing else.
+writeFileSync(join(peerDir, 'floor.html'), `<!DOCTYPE html><html><head><meta charset="utf-8">
+<meta name="viewport" content="width=device-width, initial-scale=1">
+<style>body { margin: 0; } canvas { width: 300px; height: 300px; margin: 20px; display: block; touch-action: none; }</style>
+</head><body><canvas id="c" width="300" height="300"></canvas>
+<script>
+  const canvas = document.getElementById('c');
+  const c = canvas.getContext('2d', { alpha: false, desynchronized: true });
+  c.fillStyle = '#fff';
+  c.fillRect(0, 0, 300, 300);
+  c.fillStyle = '#000';
+  window.floorChanges = [];
+  canvas.addEventListener('pointermove', (e) => {
+      const r = canvas.getBoundingClientRect();
+      c.fillRect(e.clientX - r.left, e.clientY - r.top, 1, 1);
+      floorChanges.push(performance.now());
+  });
 </script></body></html>`);
 
 // Every page: the frames as shown, and the move events.
@@ -104,11 +137,18 @@ try {
     console.log(`  ${'the page (all but sheets/)'.padEnd(30)} ${String(served).padStart(9)} ${String(compressed).padStart(9)}`);
 
     if (!process.argv.includes('--no-load')) await loadFigures();
-    await idleFigures();
+    if (!process.argv.includes('--no-idle')) await idleFigures();
     if (!process.argv.includes('--no-ink')) {
-        await inkFigures('desktop (mouse)', { viewport: { width: 1000, height: 700 } }, 'mouse');
-        const { defaultBrowserType, userAgent, ...pixel7 } = devices['Pixel 7'];
-        await inkFigures('Pixel 7 (touch)', pixel7, 'touch');
+        const device = (name) => {
+            const { defaultBrowserType, userAgent, ...profile } = devices[name];
+            return profile;
+        };
+        const profiles = {
+            desktop: ['desktop (mouse)', { viewport: { width: 1000, height: 700 } }, 'mouse'],
+            pixel7: ['Pixel 7 (touch)', device('Pixel 7'), 'touch'],
+            ipad: ['iPad Mini (touch)', device('iPad Mini'), 'touch'],
+        };
+        for (const name of inkProfiles) await inkFigures(...profiles[name]);
     }
     if (withNotes) await noteFigures();
 } finally {
@@ -233,21 +273,31 @@ async function idleFigures() {
     }
 }
 
-// Pointer moves while drawing, on our guided tracing canvas and on the peer's quiz, pages
-// alternating (5 pairs of 40 moves).
+// Pointer moves while drawing, on our guided tracing canvas, on the peer's quiz and on the floor
+// page, pages alternating (pairs of 40 moves each). Two measures of each move:
+//   page    event timeStamp -> the first after-paint of a frame following the change (a
+//           message posted from requestAnimationFrame runs after that frame's paint)
+//   trace   event timeStamp -> the presentation of the change, from Chromium's own trace: the
+//           frame whose main-thread work holds the change (ProxyMain::BeginMainFrame names its
+//           frame, PipelineReporter ends at that frame's presentation), or, for a
+//           low-latency canvas, the display compositor's first frame (Display::FrameDisplayed)
+//           after the canvas sent its frame (CanvasResourceDispatcher::DispatchFrame), which
+//           needs no main frame
+// and, for the breakdown, event timeStamp -> the change itself (handler, program, present).
 async function inkFigures(label, options, kind) {
     const browser = await launchBrowser(options);
     const { context } = browser;
-    const results = { ours: [], peer: [] };
+    const who = ['ours', 'peer', 'floor'];
+    const runs = Object.fromEntries(who.map((w) => [w, []]));  // per pair: { page, trace, change }
     try {
-        for (let pair = 0; pair < 5; ++pair) {
-            for (const who of ['ours', 'peer']) {
+        for (let pair = 0; pair < inkPairs; ++pair) {
+            for (const w of who) {
                 const page = await context.newPage();
                 await page.addInitScript(instrument);
                 try {
                     const cdp = await context.newCDPSession(page);
                     let at;  // page coordinates of the stroke: start and step
-                    if (who === 'ours') {
+                    if (w === 'ours') {
                         await firstFrame(page, `${ours.url}?N`);
                         await page.evaluate(() => HanveloPage.wake());
                         // To the guided tracing by keys the page offers or by keyboard.
@@ -270,12 +320,12 @@ async function inkFigures(label, options, kind) {
                         const [x1] = await toPage(page, 226, 120);
                         at = { x: x0, y: y0, step: (x1 - x0) * 2.5 };
                     } else {
-                        await page.goto(peer.url);
-                        await page.waitForSelector('#target svg');
+                        await page.goto(w === 'peer' ? peer.url : `${peer.url}floor.html`);
+                        if (w === 'peer') await page.waitForSelector('#target svg');
                         await page.waitForTimeout(500);
                         at = { x: 60, y: 170, step: 5 };
                     }
-                    results[who].push(...await drawAndMeasure(page, cdp, kind, at, who));
+                    runs[w].push(await drawAndMeasure(page, cdp, kind, at, w));
                 } finally {
                     await page.close();
                 }
@@ -284,11 +334,34 @@ async function inkFigures(label, options, kind) {
     } finally {
         await browser.close();
     }
-    const o = stats(results.ours), p = stats(results.peer);
-    console.log(`== ink: pointer move to the frame that shows the ink, ${label}`);
-    console.log(`  HANVELO       median ${ms(o.median)}, 95 % ${ms(o.p95)}, worst ${ms(o.max)} (${o.n} moves)`);
-    console.log(`  Hanzi Writer  median ${ms(p.median)}, 95 % ${ms(p.p95)}, worst ${ms(p.max)} (${p.n} moves)`);
-    console.log(`  ratio         median ${(o.median / p.median).toFixed(2)}, 95 % ${(o.p95 / p.p95).toFixed(2)}`);
+    console.log(`== ink: pointer move to the frame that shows the ink, ${label} (${inkPairs} rounds of 40 moves)`);
+    const names = { ours: 'HANVELO', peer: 'Hanzi Writer', floor: 'floor page' };
+    const pooled = (w, m) => stats(runs[w].flatMap((r) => r[m]));
+    const spread = (w, m, q) => {
+        const v = runs[w].map((r) => stats(r[m])[q]);
+        return `${Math.min(...v).toFixed(1)}-${Math.max(...v).toFixed(1)}`;
+    };
+    for (const [m, what] of [['trace', 'to the presentation of the ink (trace)'],
+                             ['page', 'to the after-paint of the next main frame (a low-latency canvas is shown before it)'],
+                             ['change', 'to the change (handler, program, present)'],
+                             ['toBrowser', 'waiting before the browser takes it (EventLatency: GenerationToBrowserMain)'],
+                             ['toMain', 'waiting for the page\'s main thread (EventLatency: RendererCompositorToMain)']]) {
+        console.log(`  ${what}:`);
+        for (const w of who) {
+            const s = pooled(w, m);
+            if (!s.n) continue;
+            console.log(`    ${names[w].padEnd(13)} median ${ms(s.median)} (rounds ${spread(w, m, 'median')}), ` +
+                        `95 % ${ms(s.p95)} (rounds ${spread(w, m, 'p95')}), worst ${ms(s.max)} (${s.n} moves)`);
+        }
+        if (m !== 'trace' && m !== 'page') continue;
+        const o = pooled('ours', m), p = pooled('peer', m);
+        const ratios = (q) => {
+            const v = runs.ours.map((r, i) => stats(r[m])[q] / stats(runs.peer[i][m])[q]);
+            return `${Math.min(...v).toFixed(2)}-${Math.max(...v).toFixed(2)}`;
+        };
+        console.log(`    ratio to the peer: median ${(o.median / p.median).toFixed(2)} (rounds ${ratios('median')}), ` +
+                    `95 % ${(o.p95 / p.p95).toFixed(2)} (rounds ${ratios('p95')})`);
+    }
 }
 
 async function tap(cdp, kind, x, y) {
@@ -310,6 +383,12 @@ async function drawAndMeasure(page, cdp, kind, at, who) {
         ? cdp.send('Input.dispatchTouchEvent', { type, touchPoints: type === 'touchEnd' ? [] : [{ x, y, id: 1 }] })
         : cdp.send('Input.dispatchMouseEvent', { type, x, y, button: 'left', buttons: type === 'mouseReleased' ? 0 : 1, clickCount: 1 });
     const [down, move, up] = kind === 'touch' ? ['touchStart', 'touchMove', 'touchEnd'] : ['mousePressed', 'mouseMoved', 'mouseReleased'];
+    const trace = [];
+    cdp.on('Tracing.dataCollected', (d) => trace.push(...d.value));
+    const complete = new Promise((resolve) => cdp.once('Tracing.tracingComplete', resolve));
+    await cdp.send('Tracing.start', { traceConfig: { includedCategories: TRACE_CATEGORIES }, transferMode: 'ReportEvents' });
+    // The page clock in the trace's: a mark both know.
+    const sync = await page.evaluate(() => performance.mark('hanvelo-bench-sync').startTime);
     if (kind !== 'touch') await cdp.send('Input.dispatchMouseEvent', { type: 'mouseMoved', x: at.x, y: at.y });
     await send(down, at.x, at.y);
     await page.waitForTimeout(80);
@@ -321,7 +400,9 @@ async function drawAndMeasure(page, cdp, kind, at, who) {
     await page.waitForTimeout(100);
     await send(up, at.x + at.step * moves, at.y);
     await page.waitForTimeout(200);
-    return page.evaluate(([from, who]) => {
+    await cdp.send('Tracing.end');
+    await complete;
+    const { moveTimes, changeAt, frameAt } = await page.evaluate(([from, who]) => {
         const frames = window.bench.frames, moves = window.bench.moves.slice(from);
         let changes;
         if (who === 'ours') {  // presents of a new picture (the arrow alone is no ink)
@@ -332,16 +413,85 @@ async function drawAndMeasure(page, cdp, kind, at, who) {
                 version = v;
             }
         } else {
-            changes = window.peerChanges;
+            changes = who === 'peer' ? window.peerChanges : window.floorChanges;
         }
-        const out = [];
+        const changeAt = [], frameAt = [];
         for (const t of moves) {
             const c = changes.find((x) => x >= t);
-            const f = c === undefined ? undefined : frames.find((x) => x >= c);
-            if (f !== undefined && f - t < 200) out.push(f - t);
+            changeAt.push(c ?? null);
+            frameAt.push(c === undefined ? null : frames.find((x) => x >= c) ?? null);
         }
-        return out;
+        return { moveTimes: moves, changeAt, frameAt };
     }, [from, who]);
+
+    // The frames of this page's renderer: main-thread work (begin frame id, end) and presentation.
+    const mark = trace.find((e) => e.name === 'hanvelo-bench-sync');
+    const offset = mark ? mark.ts / 1000 - sync : null;  // trace ms = page ms + offset
+    const pid = mark?.pid;
+    const mainFrames = trace.filter((e) => e.pid === pid && e.name === 'ProxyMain::BeginMainFrame' && e.ph === 'X')
+        .map((e) => ({ end: (e.ts + e.dur) / 1000, id: e.args?.begin_frame_id }))
+        .sort((a, b) => a.end - b.end);
+    const presented = new Map();  // frame sequence -> presentation time
+    const open = new Map();
+    for (const e of trace) {
+        if (e.pid !== pid || e.name !== 'PipelineReporter') continue;
+        const key = e.id2?.local ?? e.id;
+        if (e.ph === 'b') open.set(key, e);
+        else if (e.ph === 'e' && open.has(key)) {
+            const b = open.get(key);
+            open.delete(key);
+            const r = b.args?.frame_reporter;
+            if (r && /PRESENTED/.test(r.state)) presented.set(r.frame_sequence, e.ts / 1000);
+        }
+    }
+    // A low-latency (desynchronized) canvas sends its frames to the display compositor on its
+    // own, without a main frame: its change is shown by the first display draw after its frame.
+    const canvasFrames = trace.filter((e) => e.pid === pid && e.name === 'CanvasResourceDispatcher::DispatchFrame')
+        .map((e) => (e.ts + e.dur) / 1000).sort((a, b) => a - b);
+    const displayed = trace.filter((e) => e.name === 'Display::FrameDisplayed').map((e) => e.ts / 1000).sort((a, b) => a - b);
+    const presentation = (c) => {
+        let best = null;
+        const frame = mainFrames.find((f) => f.end >= c);
+        if (frame) {
+            for (let id = frame.id; id < frame.id + 10; ++id) {
+                if (presented.has(id)) {
+                    best = presented.get(id);
+                    break;
+                }
+            }
+        }
+        const sent = canvasFrames.find((t) => t >= c);
+        const shown = sent === undefined ? undefined : displayed.find((t) => t >= sent);
+        if (shown !== undefined && (best === null || shown < best)) best = shown;
+        return best;
+    };
+    // Where a move waits before the page's handler runs, from the trace's EventLatency stages:
+    // before the browser's main thread takes it (CDP's touch events wait there for the browser's
+    // next frame tick), and from the renderer's compositor to its main thread (a move held for
+    // the next frame, unless the page asked for low-latency input).
+    const latencies = new Set(), stageOpen = new Map();
+    const out = { page: [], trace: [], change: [], toBrowser: [], toMain: [] };
+    for (const e of trace) {
+        if (e.pid !== pid) continue;
+        const key = e.id2?.local ?? e.id;
+        if (e.name === 'EventLatency' && e.ph === 'b' && /MOVED|DRAGGED/.test(e.args?.event_latency?.event_type)) latencies.add(key);
+        if (!latencies.has(key)) continue;
+        const stage = { GenerationToBrowserMain: 'toBrowser', RendererCompositorToMain: 'toMain' }[e.name];
+        if (!stage) continue;
+        if (e.ph === 'b') stageOpen.set(`${key} ${e.name}`, e.ts);
+        else if (e.ph === 'e' && stageOpen.has(`${key} ${e.name}`)) out[stage].push((e.ts - stageOpen.get(`${key} ${e.name}`)) / 1000);
+    }
+    moveTimes.forEach((t, i) => {
+        const c = changeAt[i], f = frameAt[i];
+        if (c === null || c - t > 200) return;
+        out.change.push(c - t);
+        if (f !== null && f - t < 200) out.page.push(f - t);
+        if (offset !== null) {
+            const p = presentation(c + offset);
+            if (p !== null && p - offset - t < 200) out.trace.push(p - offset - t);
+        }
+    });
+    return out;
 }
 
 async function noteFigures() {

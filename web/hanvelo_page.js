@@ -262,8 +262,12 @@ const HanveloPage = (() => {
         push(0, e);
         startSound();
     });
-    screen.addEventListener('pointermove', (e) => {
-        e.preventDefault();
+    // Moves as they arrive: where the browser fires pointerrawupdate (Chromium, on https and
+    // localhost pages) it comes as soon as the move reaches the page, before the pointermove
+    // that some browsers hold for their next frame; the pointermove then carries the same move
+    // and is not passed on again.
+    const moveEvent = 'onpointerrawupdate' in screen && window.isSecureContext ? 'pointerrawupdate' : 'pointermove';
+    screen.addEventListener(moveEvent, (e) => {
         // Pens and touch screens report more often than the page gets events: take them all.
         const all = e.getCoalescedEvents ? e.getCoalescedEvents() : [];
         for (const c of all.length ? all : [e]) push(1, c);
@@ -616,6 +620,7 @@ const HanveloPage = (() => {
         speakerLog: [],
         waits: [],  // the input hints: [wait, prompt]
         lastInputTime: () => lastInputTime,
+        moveEvent,
         sha256,
         digest,
 

@@ -211,6 +211,54 @@ try {
         check(hz === 512 && Math.abs(ms - 250) <= 1, `warning tone ${hz} Hz for ${ms.toFixed(2)} ms`);
     });
 
+    await step('a move reaches the program once, as it arrives, and its ink shows within the move\'s own task', async () => {
+        const moveEvent = await page.evaluate(() => HanveloPage.moveEvent);
+        check(moveEvent === 'pointerrawupdate', `moves taken from ${moveEvent}`);
+        // The moves the program takes, and the picture's version when a move comes and when the
+        // task it came in has ended (a message posted from the move runs after that task).
+        await page.evaluate(() => {
+            const take = HanveloPage.takePointerEvents;
+            window.inkCheck = { taken: 0, moves: [] };
+            HanveloPage.takePointerEvents = (out) => {
+                const n = take(out);
+                for (let i = 0; i < n; ++i) if (out[i * 6] === 1) ++inkCheck.taken;
+                return n;
+            };
+            const version = () => HanveloPage.frames.at(-1)?.[1];
+            window.addEventListener('pointerrawupdate', () => {
+                const move = { before: version(), after: null };
+                inkCheck.moves.push(move);
+                const channel = new MessageChannel();
+                channel.port1.onmessage = () => { move.after = version(); };
+                channel.port2.postMessage(0);
+            }, true);
+        });
+        const from = await tones().then((t) => t.length);
+        // The reversed first stroke, one cell a move, at a hand's pace: rejected as before.
+        const at = await Promise.all(strokePoints(0).reverse().slice(0, 21).map(([x, y]) => toPage(x, y)));
+        const pen = (type, [x, y], extra) => cdp.send('Input.dispatchMouseEvent',
+            { type, x, y, pointerType: 'pen', button: 'left', ...extra });
+        await pen('mouseMoved', at[0], { button: 'none' });
+        await page.waitForTimeout(60);
+        await pen('mousePressed', at[0], { buttons: 1, clickCount: 1 });
+        await page.waitForTimeout(60);
+        await page.evaluate(() => { inkCheck.taken = 0; inkCheck.moves = []; });
+        for (const p of at.slice(1)) {
+            await pen('mouseMoved', p, { buttons: 1 });
+            await page.waitForTimeout(40);
+        }
+        const { taken, moves } = await page.evaluate(() => inkCheck);
+        await pen('mouseReleased', at[at.length - 1], { buttons: 0, clickCount: 1 });
+        check(moves.length === 20 && taken === 20, `${moves.length} raw moves, ${taken} moves taken by the program (20 sent)`);
+        // Each move passes into a new cell; the pointer conditioning may hold one where the hand
+        // turns back.
+        const inTask = moves.filter((m) => m.after !== m.before).length;
+        check(inTask >= 18, `only ${inTask} of 20 moves had their ink presented within their own task`);
+        await waitFor('the warning tone', async () => toneLengths(await tones(), from).length > 0);
+        await waitFor('the notice gone', async () => (await countColour(206, 71, 354, 219, '#FFFF55')) === 0, 3000);
+        check((await inkOnCanvas()) === 0, 'the canvas has ink after a wrong stroke');
+    });
+
     await step('the first stroke traced by touch: accepted and painted', async () => {
         await drawStroke(strokePoints(0), 'touch');
         await waitFor('the stroke painted', async () => (await inkOnCanvas()) >= 4 * strokeCells(0));

@@ -88,7 +88,12 @@ struct WebHost::Impl {
     bool drawnShown = false;
 
     double lastYieldMs = 0;
-    bool changed = false;  // input came since the last poll
+    bool changed = false;    // input came since the last poll
+    bool answerDue = false;  // input came since the last present of a new picture
+    // The browser sends the canvas to the display when the page's task ends: after presenting
+    // an answer to input the program lets the page run at its next poll, instead of polling on
+    // for a while first.
+    bool yieldDue = false;
 
     // Input.
     std::deque<uint8_t> keys;
@@ -113,10 +118,12 @@ struct WebHost::Impl {
 
     // A present is due when the picture changed and the display has shown the last one (the
     // page wakes the host at its next frame); so the canvas changes at most once a display
-    // frame, and at once when a frame is free.
+    // frame, and at once when a frame is free. A picture the program drew in answer to input (the
+    // ink under the pen) is presented at once, whether or not the frame is taken: the canvas is
+    // a low-latency one, which the browser shows without waiting for the page's next frame.
     double presentDueInMs() const {
         if (!dirty()) return 1e9;
-        if (page_frame_free() != 0) return 0;
+        if (page_frame_free() != 0 || (answerDue && frameVersion() != presentedVersion)) return 0;
         return std::max(0.0, lastPresentMs + 2 * kFrameMs - nowMsExact());  // no frame came
     }
 
@@ -149,6 +156,8 @@ struct WebHost::Impl {
         if (!presentedOnce || version != presentedVersion) {
             for (const auto& [first, end] : painter.paint(frameBuffer()))
                 page_present(painter.pixels(), first, end);
+            yieldDue = answerDue;
+            answerDue = false;
         }
         if (fillWidth > 0) {
             // The page draws its own arrow over the canvas: none in the painted picture.
@@ -202,6 +211,7 @@ struct WebHost::Impl {
             }
             if (pointer.takeChanged()) {
                 changed = true;
+                answerDue = true;
                 px = static_cast<int>(std::floor(pointer.x()));
                 py = static_cast<int>(std::floor(pointer.y()));
             }
@@ -212,6 +222,7 @@ struct WebHost::Impl {
     // Lets the page run for up to ms (0: just once round its event loop); input ends the
     // sleep early.
     void sleep(double ms) {
+        yieldDue = false;
         page_sleep(ms);
         lastYieldMs = nowMsExact();
         takeEvents();
@@ -221,14 +232,16 @@ struct WebHost::Impl {
     void sleepUntilDue(double maxMs) { sleep(std::min(maxMs, presentDueInMs())); }
 
     // Takes the input that came, first letting the page run when it has not for
-    // kYieldEveryMs (a program that never waits must not stall the page).
-    void takeInput() {
-        if (nowMsExact() - lastYieldMs >= kYieldEveryMs) sleep(0);
+    // kYieldEveryMs (a program that never waits must not stall the page), or, in a poll, when
+    // an answer to input waits to be shown.
+    void takeInput(bool poll) {
+        if (nowMsExact() - lastYieldMs >= kYieldEveryMs || (poll && yieldDue)) sleep(0);
         takeEvents();
     }
 
     void key(const EmscriptenKeyboardEvent& e) {
         changed = true;
+        answerDue = true;
         const unsigned mods = modifierBits(e);
         if (web_detail::hostKey(e.key, mods) == web_detail::HostKey::PrintScreen) {
             if (!e.repeat) page_print();
@@ -270,8 +283,8 @@ uint64_t WebHost::clockUs() const {
     return impl_->nowUs();
 }
 
-void WebHost::takeInput(bool) {
-    impl_->takeInput();
+void WebHost::takeInput(bool now) {
+    impl_->takeInput(now);
 }
 
 void WebHost::sleepUpTo(uint64_t maxUs) {
