@@ -12,11 +12,13 @@
 //              pointermove handler)
 //   notes      (with --notes) the title screen's chime and start-up tune as scheduled on the
 //              audio clock against the program clock, and as Web Audio renders them
-// "The frame that shows it", measured twice: the first display frame whose rendering follows
-// the change (a message posted from each requestAnimationFrame runs after that frame's paint),
-// and the presentation of the frame that holds the change, as Chromium's trace reports it; the
-// change is the canvas update (our page's present of a new picture, the floor page's pixel) or
-// the peer's SVG update (MutationObserver). The move's time is its event's timeStamp.
+// "The frame that shows it" is the presentation of the change as Chromium's trace reports it
+// (a low-latency canvas is shown by the display compositor without waiting for a main frame);
+// beside it the first after-paint of a main frame that follows the change (a message posted
+// from each requestAnimationFrame runs after that frame's paint), which is how far a page drawn
+// through its main frames (the peer's SVG) gets within the page. The change is our page's
+// present of a new picture, the floor page's pixel or the peer's SVG update (MutationObserver);
+// the move's time is its event's timeStamp.
 //
 //   node bench/web_figures.mjs SITE_DIR [--notes] [--no-load] [--no-idle] [--no-ink]
 //       [--ink desktop,pixel7,ipad] [--rounds N] [--vs OTHER_SITE_DIR] [--idle-ms MS]
@@ -44,7 +46,7 @@ const option = (name, otherwise) => {
     return at > 0 ? process.argv[at + 1] : otherwise;
 };
 const idleMs = Number(option('--idle-ms', '8000'));  // each screen's window
-const inkPairs = Number(option('--rounds', '8'));
+const inkRounds = Number(option('--rounds', '8'));
 const inkProfiles = option('--ink', 'desktop,pixel7').split(',');
 if (!siteDir) {
     console.error('usage: node bench/web_figures.mjs SITE_DIR [--notes]');
@@ -274,23 +276,26 @@ async function idleFigures() {
 }
 
 // Pointer moves while drawing, on our guided tracing canvas, on the peer's quiz and on the floor
-// page, pages alternating (pairs of 40 moves each). Two measures of each move:
-//   page    event timeStamp -> the first after-paint of a frame following the change (a
-//           message posted from requestAnimationFrame runs after that frame's paint)
-//   trace   event timeStamp -> the presentation of the change, from Chromium's own trace: the
-//           frame whose main-thread work holds the change (ProxyMain::BeginMainFrame names its
-//           frame, PipelineReporter ends at that frame's presentation), or, for a
-//           low-latency canvas, the display compositor's first frame (Display::FrameDisplayed)
-//           after the canvas sent its frame (CanvasResourceDispatcher::DispatchFrame), which
-//           needs no main frame
-// and, for the breakdown, event timeStamp -> the change itself (handler, program, present).
+// page, the three pages in turn (rounds of 40 moves each). The measures of each move, from its
+// event's timeStamp:
+//   trace        to the presentation of the change, from Chromium's own trace: the frame whose
+//                main-thread work holds the change (ProxyMain::BeginMainFrame names its frame,
+//                PipelineReporter ends at that frame's presentation), or, for a low-latency
+//                canvas, the display compositor's first frame (Display::FrameDisplayed) after
+//                the canvas sent its frame (CanvasResourceDispatcher::DispatchFrame), which needs
+//                no main frame
+//   page         to the first after-paint of a main frame following the change
+//   fromBrowser  as trace, but from the moment the browser's main thread took the event (what
+//                the page and the browser take, without the test driver's wait before it)
+//   change       to the change itself (handler, program, present)
+//   toBrowser, toMain   the waits before the page's handler (EventLatency stages)
 async function inkFigures(label, options, kind) {
     const browser = await launchBrowser(options);
     const { context } = browser;
     const who = ['ours', 'peer', 'floor'];
-    const runs = Object.fromEntries(who.map((w) => [w, []]));  // per pair: { page, trace, change }
+    const runs = Object.fromEntries(who.map((w) => [w, []]));  // per round: the measures' lists
     try {
-        for (let pair = 0; pair < inkPairs; ++pair) {
+        for (let round = 0; round < inkRounds; ++round) {
             for (const w of who) {
                 const page = await context.newPage();
                 await page.addInitScript(instrument);
@@ -334,7 +339,7 @@ async function inkFigures(label, options, kind) {
     } finally {
         await browser.close();
     }
-    console.log(`== ink: pointer move to the frame that shows the ink, ${label} (${inkPairs} rounds of 40 moves)`);
+    console.log(`== ink: pointer move to the frame that shows the ink, ${label} (${inkRounds} rounds of 40 moves)`);
     const names = { ours: 'HANVELO', peer: 'Hanzi Writer', floor: 'floor page' };
     const pooled = (w, m) => stats(runs[w].flatMap((r) => r[m]));
     const spread = (w, m, q) => {
@@ -343,6 +348,7 @@ async function inkFigures(label, options, kind) {
     };
     for (const [m, what] of [['trace', 'to the presentation of the ink (trace)'],
                              ['page', 'to the after-paint of the next main frame (a low-latency canvas is shown before it)'],
+                             ['fromBrowser', 'from the browser\'s main thread taking it to the presentation of the ink (trace)'],
                              ['change', 'to the change (handler, program, present)'],
                              ['toBrowser', 'waiting before the browser takes it (EventLatency: GenerationToBrowserMain)'],
                              ['toMain', 'waiting for the page\'s main thread (EventLatency: RendererCompositorToMain)']]) {
@@ -353,7 +359,7 @@ async function inkFigures(label, options, kind) {
             console.log(`    ${names[w].padEnd(13)} median ${ms(s.median)} (rounds ${spread(w, m, 'median')}), ` +
                         `95 % ${ms(s.p95)} (rounds ${spread(w, m, 'p95')}), worst ${ms(s.max)} (${s.n} moves)`);
         }
-        if (m !== 'trace' && m !== 'page') continue;
+        if (m !== 'trace' && m !== 'page' && m !== 'fromBrowser') continue;
         const o = pooled('ours', m), p = pooled('peer', m);
         const ratios = (q) => {
             const v = runs.ours.map((r, i) => stats(r[m])[q] / stats(runs.peer[i][m])[q]);
@@ -469,18 +475,33 @@ async function drawAndMeasure(page, cdp, kind, at, who) {
     // before the browser's main thread takes it (CDP's touch events wait there for the browser's
     // next frame tick), and from the renderer's compositor to its main thread (a move held for
     // the next frame, unless the page asked for low-latency input).
-    const latencies = new Set(), stageOpen = new Map();
-    const out = { page: [], trace: [], change: [], toBrowser: [], toMain: [] };
-    for (const e of trace) {
-        if (e.pid !== pid) continue;
+    // Trace ids are used again once an event's latency has ended: each id names the latest.
+    const latencies = [], current = new Map(), stageOpen = new Map();  // { begin, browser }
+    const out = { page: [], trace: [], fromBrowser: [], change: [], toBrowser: [], toMain: [] };
+    for (const e of trace.filter((x) => x.pid === pid).sort((a, b) => a.ts - b.ts)) {
         const key = e.id2?.local ?? e.id;
-        if (e.name === 'EventLatency' && e.ph === 'b' && /MOVED|DRAGGED/.test(e.args?.event_latency?.event_type)) latencies.add(key);
-        if (!latencies.has(key)) continue;
+        if (e.name === 'EventLatency' && e.ph === 'b') {
+            const move = /MOVED|DRAGGED/.test(e.args?.event_latency?.event_type);
+            const latency = move ? { begin: e.ts / 1000, browser: null } : null;
+            if (latency) latencies.push(latency);
+            current.set(key, latency);
+        }
+        const latency = current.get(key);
         const stage = { GenerationToBrowserMain: 'toBrowser', RendererCompositorToMain: 'toMain' }[e.name];
-        if (!stage) continue;
+        if (!latency || !stage) continue;
         if (e.ph === 'b') stageOpen.set(`${key} ${e.name}`, e.ts);
-        else if (e.ph === 'e' && stageOpen.has(`${key} ${e.name}`)) out[stage].push((e.ts - stageOpen.get(`${key} ${e.name}`)) / 1000);
+        else if (e.ph === 'e' && stageOpen.has(`${key} ${e.name}`)) {
+            out[stage].push((e.ts - stageOpen.get(`${key} ${e.name}`)) / 1000);
+            if (stage === 'toBrowser') latency.browser = e.ts / 1000;
+        }
     }
+    // A move's EventLatency begins at the move's timeStamp: the nearest within a millisecond.
+    const byBegin = latencies.filter((l) => l.browser !== null);
+    const browserTook = (t) => {  // the page's clock counts tenths of a millisecond
+        let best = null;
+        for (const l of byBegin) if (Math.abs(l.begin - offset - t) < (best ? Math.abs(best.begin - offset - t) : 1)) best = l;
+        return best?.browser ?? null;
+    };
     moveTimes.forEach((t, i) => {
         const c = changeAt[i], f = frameAt[i];
         if (c === null || c - t > 200) return;
@@ -488,7 +509,11 @@ async function drawAndMeasure(page, cdp, kind, at, who) {
         if (f !== null && f - t < 200) out.page.push(f - t);
         if (offset !== null) {
             const p = presentation(c + offset);
-            if (p !== null && p - offset - t < 200) out.trace.push(p - offset - t);
+            if (p !== null && p - offset - t < 200) {
+                out.trace.push(p - offset - t);
+                const b = browserTook(t);
+                if (b !== null) out.fromBrowser.push(p - b);
+            }
         }
     });
     return out;
