@@ -310,6 +310,52 @@ try {
             (await page.evaluate(() => HanveloPage.firstFrame !== null)) && (await pixel(2, 2)) === '#FF5555');
     });
 
+    await step('the introduction\'s warning blinks while the page sleeps, and a click ends its wait at once', async () => {
+        // Page 3's warning is red for its first second and then for 60 of every 72 clock ticks,
+        // gone for the other 12 (0.66 s); the program sleeps from one change to the next.
+        await page.keyboard.press('1');
+        await page.waitForTimeout(800);
+        await page.keyboard.press('Enter');
+        await page.waitForTimeout(800);
+        await page.evaluate(() => {
+            window.warning = [];
+            const red = () => {
+                const d = HanveloPage.picture.data;
+                for (let y = 432; y <= 460; ++y) {
+                    for (let x = 10; x < 630; ++x) {
+                        const i = (y * 640 + x) * 4;
+                        if (d[i] === 255 && d[i + 1] === 85 && d[i + 2] === 85) return true;
+                    }
+                }
+                return false;
+            };
+            let last = null;
+            window.warningTimer = setInterval(() => {
+                const now = red();
+                if (now !== last) window.warning.push([performance.now(), now]);
+                last = now;
+            }, 10);
+        });
+        await page.keyboard.press('Enter');
+        await waitFor('the red warning', () => page.evaluate(() => window.warning.some(([, r]) => r)));
+        await waitFor('the warning to blink', () => page.evaluate(() => window.warning.filter(([, r]) => r).length >= 2), 6000);
+        const changes = await page.evaluate(() => window.warning.slice(window.warning.findIndex(([, r]) => r)));
+        check(changes.length >= 3, `changes ${JSON.stringify(changes)}`);
+        const [[shown], [gone], [back]] = changes;
+        check(gone - shown >= 980, `red for ${gone - shown} ms only at first`);
+        check(back - gone >= 600 && back - gone <= 720, `gone for ${back - gone} ms`);
+        // A click in the middle of a wait: page 4 (its first panel's top edge at y 105) follows.
+        await page.waitForTimeout(300);
+        const [x, y] = await toPage(300, 300);
+        const clickAt = Date.now();
+        await page.mouse.click(x, y);
+        await waitFor('page 4', async () => (await countColour(21, 105, 84, 105, '#000000')) === 64, 3000);
+        const after = Date.now() - clickAt;
+        await page.evaluate(() => clearInterval(window.warningTimer));
+        check(after < 1000, `page 4 after ${after} ms`);
+        await page.keyboard.press('Escape');
+        await waitFor('the title screen', async () => (await pixel(2, 2)) === '#FF5555');
+    });
     await step('F5, F3, F6 and Tab reach the browser; the keys the program reads do not', async () => {
         // Headless Chromium has no reload or find of its own to watch: what shows is whether the
         // page took the key from the browser (its default action prevented) or left it.
