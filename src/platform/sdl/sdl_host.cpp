@@ -23,6 +23,9 @@ using Clock = std::chrono::steady_clock;
 
 constexpr uint64_t kPumpEveryUs = 500;       // event pumping from clock and speaker calls
 constexpr uint64_t kTitleShownUs = 3000000;  // how long the title tells of a screen print
+// The longest wait on the window's events: an ending signal the handler noted (SIGHUP, SIGQUIT)
+// does not end SDL's wait, so a wait for input looks at it at least this often.
+constexpr uint64_t kLongestEventWaitUs = 100000;
 
 std::string envString(const char* name) {
     const char* value = std::getenv(name);
@@ -141,7 +144,7 @@ struct SdlHost::Impl {
     // Sleeps up to maxUs, waking for an input event (handled here) or when a present is due.
     // True when it waited on the window's event queue (and so gathered its events).
     bool sleepOnEvents(uint64_t maxUs) {
-        const uint64_t cap = std::min(maxUs, presentDueInUs());
+        const uint64_t cap = std::min({maxUs, presentDueInUs(), kLongestEventWaitUs});
         if (videoUp && !quitting && cap >= 2000) {
             SDL_Event e;
             lastPumpUs = nowUs();
