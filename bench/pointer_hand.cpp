@@ -4,17 +4,23 @@
 // the program's stroke capture and judged by its comparison and acceptance, as in the
 // exercises. Run under Xvfb (pointer_hand.sh): the host needs a window in relative mode.
 //
-//   bench_pointer_hand [FILTER] [--touch] [--records N] [--every K] [--rates 125,500,1000]
-//   FILTER: raw | hysteresis:R | travel:R | leash:R | adaptive:R[:SPAN:WINDOW:HOLD] (in the
-//           host, R in logical pixels; default: what the host uses)
+//   bench_pointer_hand [FILTER] [--touch] [--direct] [--records N] [--every K]
+//                      [--rates 125,500,1000]
+//   FILTER: raw | hysteresis:R | travel:R | leash:R | adaptive:R[:SPAN:WINDOW:HOLD:QUICK:STILL]
+//           (in the host, R in logical pixels; default: what the host uses)
 //           oneeuro:MINCUTOFF:BETA (1 euro filter on the reports before the host, host raw)
 //           frame (host raw, the program reading the pointer once a 60 Hz frame)
 //   --touch: a finger on a touch screen instead of the mouse, its positions as the screen
 //            reports them (fractions of the window), in a window at twice the picture's size
 //   --every K: only every K-th character record (a quicker look)
+//   --direct: the mouse's reports go through the filter and the capture's joining of cells
+//            here instead of through the window host (see directAttempt): the same figures,
+//            some 20 times quicker, for screening a filter on every record; it also counts
+//            the steady traces whose cells the filter changes
 //   HAND_DUMP=1 in the environment: the reports (in pixels) of every trembling right stroke
 //            rejected and of every steady attempt whose verdict the filter changes, each with
-//            [the position the filter reads | the travel's] where the two differ
+//            [the position the filter reads | the travel's] where the two differ;
+//            HAND_DUMP=N (a number a dump printed after STEADY): both hands of that attempt
 //
 // The hand model, in screen pixels (a cell of the writing square is 2 pixels):
 // - The stroke's median (its model path through the centres of its cells) is swept with a
@@ -282,6 +288,7 @@ struct Options {
     double euroCutoff = 1.0, euroBeta = 0.01;
     bool perFrame = false;
     bool touch = false;
+    bool direct = false;
     int records = -1;
     int every = 1;
     std::vector<double> rates{125, 500, 1000};
@@ -383,12 +390,122 @@ Outcome touchAttempt(const std::vector<Sample>& samples, const std::vector<Sampl
     return judged(static_cast<int>(std::floor(end.x)), static_cast<int>(std::floor(end.y)));
 }
 
+// --direct: the same attempt without the window host: the reports go through a filter of the
+// host's settings here, the positions read become the trace's cells as the capture joins them
+// (a line of cells from the last cell to the new one, along the longer axis), the raw release
+// position is read last (the release sample), and the trace is measured and judged as the
+// exercise does. Some 20 times quicker; it gives the window host's figures to the digit (the
+// host's positions here are whole pixels), so that a filter can be screened on every record.
+pointer_filter::Settings current;
+
+// The capture's line of cells (private to evaluation/capture.cpp, whose judging stays as it
+// is), copied so that --direct runs without the window host.
+void joinCells(Trace& trace, int lx, int ly, int cx, int cy) {
+    const int DX = std::abs(cx - lx), DY = std::abs(cy - ly);
+    const bool steep = DY > DX;
+    int wx = lx, wy = ly;
+    int& major = steep ? wy : wx;
+    int& minor = steep ? wx : wy;
+    const int majorEnd = steep ? cy : cx;
+    const int dMajor = steep ? DY : DX, dMinor = steep ? DX : DY;
+    const int sMajor = (steep ? cy > ly : cx > lx) ? 1 : -1;
+    const int sMinor = (steep ? cx > lx : cy > ly) ? 1 : -1;
+    int e = 2 * dMinor - dMajor;
+    do {
+        major += sMajor;
+        if (e >= 0) {
+            minor += sMinor;
+            e += 2 * (dMinor - dMajor);
+        } else {
+            e += 2 * dMinor;
+        }
+        trace.append(static_cast<int16_t>(wx), static_cast<int16_t>(wy));
+    } while (major != majorEnd);
+}
+
+std::vector<int> directCells;  // the cells of the last trace --direct judged
+
+Outcome directAttempt(const std::vector<Sample>& samples, const std::vector<Sample>& truth,
+                      Lag* lag) {
+    auto pixel = [](double v) { return std::floor(v); };
+    Trace trace;
+    trace.clear();
+    auto read = [&](pointer_filter::Point p) {
+        const int px = static_cast<int>(p.x), py = static_cast<int>(p.y);
+        if (px < canvas.x1 || px > canvas.x2 - 1 || py < canvas.y1 || py > canvas.y2 - 1) return;
+        if (trace.full()) return;
+        const int cx = (px - canvas.x1) / canvas.cellSize, cy = (py - canvas.y1) / canvas.cellSize;
+        if (trace.empty()) {
+            trace.begin(static_cast<int16_t>(cx), static_cast<int16_t>(cy));
+            return;
+        }
+        const TraceCell last = trace.lastCell();
+        if (cx == last.x && cy == last.y) return;
+        joinCells(trace, last.x, last.y, cx, cy);
+        trace.setLastCell(static_cast<int16_t>(cx), static_cast<int16_t>(cy));
+    };
+    auto note = [&](double& sum, pointer_filter::Point p, const P& t) {
+        const double d = dist({p.x + 0.5, p.y + 0.5}, t);
+        sum += d;
+        return d;
+    };
+    pointer_filter::PointerFilter f(current);
+    pointer_filter::Point at{pixel(samples[0].p.x), pixel(samples[0].p.y)};
+    f.place(at);
+    f.press(at);
+    read(f.position());
+    for (std::size_t i = 1; i < samples.size(); ++i) {
+        const pointer_filter::Point q{pixel(samples[i].p.x), pixel(samples[i].p.y)};
+        if (q.x == at.x && q.y == at.y) continue;
+        at = q;
+        f.move(q);
+        read(f.position());
+        if (lag != nullptr) {
+            note(lag->sum, f.position(), truth[i].p);
+            ++lag->count;
+        }
+    }
+    if (lag != nullptr) {
+        const double d = note(lag->releaseSum, f.position(), truth.back().p);
+        lag->releaseMax = std::max(lag->releaseMax, d);
+        ++lag->releases;
+    }
+    read(at);  // the release sample
+    directCells.clear();
+    for (int k = 0; k < trace.size(); ++k)
+        directCells.push_back(trace.point(k).x * 1000 + trace.point(k).y);
+    Outcome o;
+    o.cells = trace.size();
+    const int rx = static_cast<int>(at.x), ry = static_cast<int>(at.y);
+    if (rx >= canvas.x1 && rx <= canvas.x2 - 1 && ry >= canvas.y1 && ry <= canvas.y2 - 1 &&
+        !trace.empty() && !trace.full()) {
+        o.releaseInside = true;
+        const TraceCell end = trace.point(trace.size() - 1);
+        o.endsAtRelease = end.x == (rx - canvas.x1) / canvas.cellSize &&
+                          end.y == (ry - canvas.y1) / canvas.cellSize;
+    }
+    if (trace.empty()) return o;
+    const StrokeRecord& stroke = strokeBuffer[static_cast<std::size_t>(canvas.strokesDone())];
+    const int m = pathPointCount(stroke);
+    int16_t modelX[40], modelY[40];
+    for (int i = 0; i < m && i < 40; ++i) {
+        modelX[i] = static_cast<int16_t>(stroke.pathX[i] + canvas.marginCells);
+        modelY[i] = static_cast<int16_t>(stroke.pathY[i] + canvas.marginCells);
+    }
+    StrokeMetrics metrics;
+    if (!measureStroke(trace.xs(), trace.ys(), trace.size(), modelX, modelY, m, metrics))
+        metrics = StrokeMetrics{};
+    o.accepted = judgeStroke(metrics, canvas.strokesDone() == 0, o.failMask);
+    return o;
+}
+
 // Sends one attempt through the host and judges it against the stroke due on the canvas.
 Outcome attempt(std::vector<Sample> samples, Lag* lag) {
     const std::vector<Sample> truth = samples;
     if (options.euro) oneEuro(samples, options.euroCutoff, options.euroBeta);
     auto pixel = [](double v) { return static_cast<int>(std::floor(v)); };
     if (options.touch) return touchAttempt(samples, truth, lag);
+    if (options.direct) return directAttempt(samples, truth, lag);
     int cx = pixel(samples[0].p.x), cy = pixel(samples[0].p.y);
     mouseSetPosition(static_cast<int16_t>(cx), static_cast<int16_t>(cy));
     SdlProbe::pressLeftButton(true);
@@ -546,7 +663,7 @@ struct Tally {
 
 constexpr int kSteady = 0, kTrembling = 1;
 Tally tallies[kKinds][3][2];
-long steadyAsRaw[3] = {}, steadyTried[3] = {};
+long steadyAsRaw[3] = {}, steadyTried[3] = {}, steadyCellsChanged[3] = {};
 Lag lags[3];
 long strokes = 0;
 
@@ -581,18 +698,25 @@ void run(Kind kind, std::size_t r, unsigned seed, const std::vector<P>& path) {
     const Hand h = drawHand(rng);
     const Outcome steady = attempt(sweep(path, h, rate, false), nullptr);
     tallies[kind][r][kSteady].add(steady);
+    const std::vector<int> steadyCells = directCells;
     const std::vector<Sample> shaky = sweep(path, h, rate, true);
     const Outcome trembling = attempt(shaky, kind == Right ? &lags[r] : nullptr);
     tallies[kind][r][kTrembling].add(trembling);
-    if (kind == Right && !trembling.accepted && std::getenv("HAND_DUMP") != nullptr)
+    const char* dumping = std::getenv("HAND_DUMP");
+    if (kind == Right && !trembling.accepted && dumping != nullptr)
         dump("FAIL", seed, trembling, shaky);
+    if (dumping != nullptr && std::strtoul(dumping, nullptr, 10) == seed * 16u + kind) {
+        dump("STEADY", seed * 16 + kind, steady, sweep(path, h, rate, false));
+        dump("TREMBLING", seed * 16 + kind, trembling, shaky);
+    }
     // The steady attempt once more with the host's positions raw.
-    sdl.setPointerFilter({pointer_filter::Mode::Raw, 0});
+    sdl.setPointerFilter(current = {pointer_filter::Mode::Raw, 0});
     const Outcome raw = attempt(sweep(path, h, rate, false), nullptr);
-    sdl.setPointerFilter(options.host);
+    sdl.setPointerFilter(current = options.host);
     ++steadyTried[r];
     steadyAsRaw[r] += raw.accepted == steady.accepted;
-    if (raw.accepted != steady.accepted && std::getenv("HAND_DUMP") != nullptr)
+    steadyCellsChanged[r] += options.direct && directCells != steadyCells;
+    if (raw.accepted != steady.accepted && dumping != nullptr)
         dump(steady.accepted ? "STEADY+" : "STEADY-", seed * 16 + kind, steady,
              sweep(path, h, rate, false));
 }
@@ -676,8 +800,9 @@ bool parseOptions(int argc, char** argv) {
             options.name = a;
         } else if (a.rfind("adaptive:", 0) == 0) {
             options.host = {pointer_filter::Mode::Adaptive, 2.5};
-            std::sscanf(a.c_str() + 9, "%lf:%d:%d:%lf", &options.host.radius, &options.host.span,
-                        &options.host.window, &options.host.turnHold);
+            std::sscanf(a.c_str() + 9, "%lf:%d:%d:%lf:%d:%d", &options.host.radius,
+                        &options.host.span, &options.host.window, &options.host.turnHold,
+                        &options.host.quick, &options.host.still);
             options.name = a;
         } else if (a.rfind("leash:", 0) == 0) {
             options.host = {pointer_filter::Mode::Leash, std::atof(a.c_str() + 6)};
@@ -688,6 +813,8 @@ bool parseOptions(int argc, char** argv) {
             if (a.size() > 8)
                 std::sscanf(a.c_str() + 8, "%lf:%lf", &options.euroCutoff, &options.euroBeta);
             options.name = a;
+        } else if (a == "--direct") {
+            options.direct = true;
         } else if (a == "--touch") {
             options.touch = true;
         } else if (a == "frame") {
@@ -740,7 +867,16 @@ void printTable() {
     std::printf("\n%-17s", "steady as raw");
     for (std::size_t r = 0; r < options.rates.size(); ++r)
         std::printf("  %17.2f %%", steadyTried[r] ? 100.0 * steadyAsRaw[r] / steadyTried[r] : 0);
-    std::printf("   (steady verdicts the filter leaves as they are)\n");
+    std::printf("   (steady verdicts the filter leaves as they are)\n%-17s", "  changed");
+    for (std::size_t r = 0; r < options.rates.size(); ++r)
+        std::printf("  %17ld  ", steadyTried[r] - steadyAsRaw[r]);
+    std::printf("   (of %ld steady attempts)\n", steadyTried[0]);
+    if (options.direct) {
+        std::printf("%-17s", "  traces changed");
+        for (std::size_t r = 0; r < options.rates.size(); ++r)
+            std::printf("  %17ld  ", steadyCellsChanged[r]);
+        std::printf("   (steady traces whose cells the filter changes)\n");
+    }
     std::printf("right strokes rejected for (position length direction shape corners):\n");
     for (std::size_t r = 0; r < options.rates.size(); ++r) {
         for (int hand : {kSteady, kTrembling}) {
@@ -768,8 +904,9 @@ int main(int argc, char** argv) {
     if (!parseOptions(argc, argv)) {
         std::puts(
             "usage: bench_pointer_hand "
-            "[raw|hysteresis:R|travel:R|leash:R|oneeuro[:MINCUTOFF:BETA]|frame]"
-            " [--touch] [--records N] [--every K] [--rates A,B,C]");
+            "[raw|hysteresis:R|travel:R|leash:R|adaptive:R[:SPAN:WINDOW:HOLD:QUICK:STILL]|"
+            "oneeuro[:MINCUTOFF:BETA]|frame] [--touch] [--direct] [--records N] [--every K]"
+            " [--rates A,B,C]");
         return 2;
     }
     setHost(&sdl);
@@ -785,7 +922,7 @@ int main(int argc, char** argv) {
         std::puts("the window host has no relative mouse mode here (run it under Xvfb)");
         return 1;
     }
-    sdl.setPointerFilter(options.host);
+    sdl.setPointerFilter(current = options.host);
     setMouseSensitivity(mouseSensitivity);  // the program's default: a mickey a pixel
     if (::chdir(HANVELO_DATA_DIR) != 0 || !openDataFiles()) {
         std::printf("no data files in %s\n", HANVELO_DATA_DIR);

@@ -8,9 +8,10 @@ void PointerFilter::place(Point p) {
     raw_ = p;
     shown_ = p;
     heading_ = {};
-    wayX_ = wayY_ = 0;
+    // No turn yet: far enough back that no window reaches it.
+    const long never = -4L * (settings_.window + settings_.quick + 1);
+    x_ = y_ = Axis{0, 0, never, 2 * never};
     reports_ = 0;
-    turnX_ = turnY_ = -(settings_.window + 1L);
     tremorUntil_ = 0;
     holding_ = true;  // a press is held like a turn back, until the hand has gone the radius
     holdRadius_ = settings_.radius;
@@ -40,23 +41,27 @@ void PointerFilter::travel(Point raw) {
 
 void PointerFilter::adaptive(Point raw, Point before) {
     const long n = ++reports_;
-    bool turned = false, tremor = false;
-    auto look = [&](double step, int& way, long& last) {
+    bool hold = false, tremor = false;
+    auto look = [&](double step, Axis& a) {
         const int s = sign(step);
         if (s == 0) return;
-        if (s == -way) {
-            turned = true;
-            tremor = tremor || n - last <= settings_.window;
-            last = n;
+        if (s == -a.way) {
+            const long since = n - a.turn;
+            tremor = tremor || since <= settings_.quick ||
+                     (since <= settings_.window && a.turn - a.turnBefore <= settings_.window);
+            hold = hold || n - a.moved <= settings_.still;
+            a.turnBefore = a.turn;
+            a.turn = n;
         }
-        way = s;
+        a.way = s;
+        a.moved = n;
     };
-    look(raw.x - before.x, wayX_, turnX_);
-    look(raw.y - before.y, wayY_, turnY_);
+    look(raw.x - before.x, x_);
+    look(raw.y - before.y, y_);
     if (tremor) {
         if (n > tremorUntil_) heading_ = {};  // the travel starts at rest
         tremorUntil_ = n + settings_.span;
-    } else if (turned && n >= tremorUntil_ && !holding_) {
+    } else if (hold && n >= tremorUntil_ && !holding_) {
         holding_ = true;
         holdRadius_ = settings_.turnHold;
     }

@@ -9,7 +9,8 @@
 // sloping line as a staircase of one-pixel steps, and no axis ever steps back. A tremor turns
 // an axis back and forth within a few reports. So while the hand is steady each report is
 // handed on as it came, staircase and all, and the program judges the trace a steady hand
-// drew. When an axis turns back a second time within 12 reports of its last turn, the hand
+// drew. When an axis turns back a third time within 12 reports of its turn before, which came
+// within 12 reports of the one before it, or a second time within 4 reports, the hand
 // trembles, and for the next 96 reports the travel applies: at rest, the position read stays
 // where it is until a raw position lies at least the radius (2.5 logical pixels) away from it,
 // and then becomes that raw position; that jump sets the way of travel. While the hand
@@ -21,23 +22,29 @@
 // the hand's own turn, is held until the hand has gone 2.2 pixels from it (for a mouse: two
 // pixels straight back are not enough, two and one aside are), and a press is held the same
 // way until the hand has gone the radius, so that a tremor's first swing never reaches the
-// trace either. Each position read is one the hand really had. When a button goes down or up
+// trace either. An axis that turns after standing still for more than 8 reports while the
+// other axis went on is not held: that is a curve of a steady hand coming round, slowly,
+// through the turning point of one axis (a tremor's swing moves its axis within a few
+// reports). Each position read is one the hand really had. When a button goes down or up
 // the position read becomes the raw position exactly, and the press latch (press_latch.h)
 // makes the program read the raw position at the release before the release itself, so a
 // stroke starts and ends where the hand put it.
 //
-// Measured on a model hand (bench/pointer_hand.cpp; 150 records, 1599 strokes, each drawn by
-// the same hand steady and trembling, at 125, 500 and 1000 reports a second): 99.5 ... 99.6 %
-// of a steady hand's verdicts are those of its raw positions, a trembling hand's right strokes
-// pass 99.1 ... 99.4 % (raw: 89 ... 95 %), and a stroke with an extra fold passes as often
-// trembling as steady within a point. The travel alone (every report, steady or not) judged
-// the trembling hand a little better (99.6 ... 99.8 %) but changed 1 ... 1.2 % of a steady
-// hand's verdicts, most of them extra folds that it accepted: cutting a staircase shortens the
-// trace. Without the hold of a single turn, 99.6 ... 99.7 % of steady verdicts stayed, but a
-// tremor's first swings reached the trace (right strokes 98.5 % at 1000 Hz). The plain
-// hysteresis (no travel) changed 1.5 % of a steady hand's verdicts; a leash (the position read
-// pulled along behind the raw one at the radius) came out worse still: its positions fall
-// between pixels, and a small sideways movement tips them across a pixel border and back.
+// Measured on a model hand (bench/pointer_hand.cpp; all 900 records, 11 499 strokes, each
+// drawn by the same hand steady and trembling, at 125, 500 and 1000 reports a second):
+// 99.54 ... 99.58 % of a steady hand's verdicts are those of its raw positions, a trembling
+// hand's right strokes pass 99.3 ... 99.5 % (raw: 89 ... 95 %), and every kind of wrong stroke
+// passes as often trembling as steady within a point. Two turns within 12 reports as the sign
+// of a tremor (and every single turn held) left 99.46 ... 99.54 % of steady verdicts as they
+// were: a steady curve or fold tip whose axis dithers once between two pixels looked like a
+// tremor. Without the hold of a single turn, 99.6 ... 99.7 % of steady verdicts stayed, but a
+// tremor's first swings reached the trace (right strokes 98.5 % at 1000 Hz), and without the
+// hold of the press a tremor at the start did (98.3 %). The travel alone (every report, steady
+// or not) changed 1 ... 1.2 % of a steady hand's verdicts, most of them extra folds that it
+// accepted: cutting a staircase shortens the trace. The plain hysteresis (no travel) changed
+// 1.5 %; a leash (the position read pulled along behind the raw one at the radius) came out
+// worse still: its positions fall between pixels, and a small sideways movement tips them
+// across a pixel border and back.
 //
 // Plain arithmetic on positions in logical pixels (the 640 x 480 screen, as floating point, so
 // that a scaled window's finer positions count); shared by the window host and the browser host.
@@ -69,12 +76,16 @@ constexpr double kTravelCone = 0.6;
 struct Settings {
     Mode mode = Mode::Adaptive;
     double radius = 2.5;  // logical pixels
-    // Adaptive: an axis turning back again within window reports shows a tremor, and the
+    // Adaptive: an axis turning back a third time with window reports or fewer between each
+    // turn and the next, or a second time within quick reports, shows a tremor, and the
     // travel applies for span reports after it; a single turn back is held until the hand
-    // has gone turnHold logical pixels from it (a press until it has gone radius).
+    // has gone turnHold logical pixels from it (a press until it has gone radius), unless the
+    // axis had stood still for more than still reports before it turned.
     int window = 12;
     int span = 96;
     double turnHold = 2.2;
+    int quick = 4;
+    int still = 8;
 };
 
 class PointerFilter {
@@ -103,10 +114,14 @@ class PointerFilter {
     Point raw_;
     Point shown_;
     Point heading_;  // the way of travel (a unit vector), or 0, 0 at rest
-    // Adaptive: the sign of each axis' last raw step, the report at which it last turned back,
-    // the reports since the pointer was placed, the last report of the travel, and the hold.
-    int wayX_ = 0, wayY_ = 0;
-    long turnX_ = 0, turnY_ = 0;
+    // Adaptive: for each axis the sign of its last raw step, the report of that step, and the
+    // reports at which it last turned back and turned back before; the reports since the
+    // pointer was placed, the last report of the travel, and the hold.
+    struct Axis {
+        int way = 0;
+        long moved = 0, turn = 0, turnBefore = 0;
+    };
+    Axis x_, y_;
     long reports_ = 0, tremorUntil_ = 0;
     bool holding_ = false;
     double holdRadius_ = 0;

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <random>
 #include <vector>
 
@@ -295,6 +296,80 @@ TEST(PointerFilter, ASteadyStaircasePassesAndATremblingOneIsHeld) {
     const std::vector<Point> read = stroke(g, trembling);
     EXPECT_EQ(read.back().x, trembling.back().x);
     EXPECT_EQ(read.back().y, trembling.back().y);
+}
+
+// Whole pixels written as "x,y x,y ...".
+std::vector<Point> recorded(const char* text) {
+    std::vector<Point> out;
+    int x = 0, y = 0, used = 0;
+    while (std::sscanf(text, " %d,%d%n", &x, &y, &used) == 2) {
+        out.push_back({static_cast<double>(x), static_cast<double>(y)});
+        text += used;
+    }
+    return out;
+}
+
+// Two steady strokes as the benchmark's model hand drew them (bench/pointer_hand.cpp; a mouse at
+// 1000 Hz, one report per change), and the same hand trembling along the first.
+// - A stroke down whose x steps over to 254, back to 253 for eight reports, and over again: two
+//   turns of x within 12 reports. Taken for a tremor, the travel held its steps aside.
+// - A curve whose x stands at 276 while y runs on for ten reports, then comes round to 275: a
+//   turn after the axis stood still. Held as a tremor's first swing, the curve was cut.
+// The filter passes both as they came once the hand has set off; the filter that called two
+// turns within 12 reports a tremor and held every turn did not. The trembling stroke turns its
+// x back again and again; the position read takes at most half of those turns.
+const char* const kWaveringStroke =
+    "248,200 249,200 249,201 249,202 250,202 250,203 250,204 251,204 251,205 252,206 252,207 "
+    "253,207 253,208 253,209 253,210 253,211 253,212 253,213 253,214 253,215 253,216 253,217 "
+    "253,218 253,219 254,219 254,220 254,221 254,222 254,223 254,224 254,225 254,226 254,227 "
+    "254,228 254,229 254,230 254,231 254,232 254,233 254,234 254,235 254,236 254,237 254,238 "
+    "253,238 253,239 253,240 253,241 253,242 253,243 253,244 253,245 253,246 254,246 254,247 "
+    "254,248 254,249 254,250 254,251 254,252 254,253 254,254 254,255 254,256 254,257 255,258 "
+    "255,259 255,260 255,261 256,261 256,262 256,263 256,264 257,265 257,266 257,267 257,268 "
+    "258,268 258,269";
+const char* const kComingRound =
+    "272,172 273,172 274,172 274,173 275,173 276,174 276,175 276,176 276,177 276,178 276,179 "
+    "276,180 276,181 276,182 276,183 276,184 276,185 275,185 275,186 275,187 275,188";
+const char* const kWaveringTrembling =
+    "248,201 248,200 249,200 249,201 250,201 250,202 250,203 251,203 251,204 251,205 252,205 "
+    "252,206 252,207 252,208 252,209 252,210 252,211 252,212 252,213 252,214 252,215 252,216 "
+    "253,216 253,217 253,218 253,219 253,220 253,221 253,222 253,223 254,223 254,224 254,225 "
+    "254,226 254,227 254,228 254,229 254,230 255,230 255,231 255,232 255,233 254,234 254,235 "
+    "254,236 254,237 254,238 254,239 254,240 253,240 253,241 253,242 254,242 254,243 254,244 "
+    "254,245 254,246 254,247 254,248 254,249 254,250 254,251 254,252 254,253 254,254 254,255 "
+    "254,256 254,257 254,258 255,258 255,259 255,260 255,261 256,261 256,262 256,263 256,264 "
+    "257,264 257,265 257,266 258,266 258,267 258,268 258,269 257,269 257,268";
+
+TEST(PointerFilter, ASteadyWaverOrCurvePassesAsItCame) {
+    // The filter before: a second turn within 12 reports showed a tremor, every turn was held.
+    const pointer_filter::Settings before{Mode::Adaptive, 2.5, 12, 96, 2.2, 12, 1 << 20};
+    for (const char* text : {kWaveringStroke, kComingRound}) {
+        const std::vector<Point> raw = recorded(text);
+        ASSERT_GT(raw.size(), 20u);
+        PointerFilter f, old(before);
+        const std::vector<Point> read = stroke(f, raw), oldRead = stroke(old, raw);
+        std::size_t setOff = 1;
+        while (distance(raw[setOff], raw[0]) < f.settings().radius) ++setOff;
+        int oldAltered = 0;
+        for (std::size_t i = setOff; i < raw.size(); ++i) {
+            EXPECT_TRUE(read[i].x == raw[i].x && read[i].y == raw[i].y) << text << ": " << i;
+            oldAltered += oldRead[i].x != raw[i].x || oldRead[i].y != raw[i].y;
+        }
+        EXPECT_GT(oldAltered, 0) << text;
+    }
+    const std::vector<Point> trembling = recorded(kWaveringTrembling);
+    ASSERT_GT(trembling.size(), 80u);
+    const int rawTurns = turnsBack(trembling, true) + turnsBack(trembling, false);
+    ASSERT_GE(rawTurns, 5);
+    PointerFilter f, old(before);
+    auto turnsRead = [&](PointerFilter& filter) {
+        std::vector<Point> read = stroke(filter, trembling);
+        read.pop_back();  // the release is the raw end
+        return turnsBack(read, true) + turnsBack(read, false);
+    };
+    const int turns = turnsRead(f);
+    EXPECT_LE(turns * 2, rawTurns) << turns << " of " << rawTurns << " turns";
+    EXPECT_LE(turns, turnsRead(old));
 }
 
 TEST(PointerFilter, PlaceAndPressTakeThePositionAsItIs) {
