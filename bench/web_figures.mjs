@@ -230,9 +230,9 @@ async function idleFigures() {
         await firstFrame(page, `${ours.url}?N`);
         await page.evaluate(() => {
             const sleep = HanveloPage.sleep;
-            HanveloPage.sleep = (ms) => {
+            HanveloPage.sleep = (...args) => {
                 window.benchSleeps = (window.benchSleeps ?? 0) + 1;
-                return sleep(ms);
+                return sleep(...args);
             };
         });
         await page.keyboard.press('Shift');  // a gesture the program does not read: sound may start

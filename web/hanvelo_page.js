@@ -230,6 +230,9 @@ const HanveloPage = (() => {
         channel.port2.postMessage(0);
     };
     let frameFree = true;
+    // The display's next frame wakes a sleeping module only when it has a picture waiting for
+    // that frame; a screen that shows what it drew sleeps on through the frames.
+    let sleeperWantsFrame = false;
     function wake() {
         if (sleeper) sleeper(true);
     }
@@ -669,7 +672,7 @@ const HanveloPage = (() => {
                 frameFree = true;
                 page.shown.push([performance.now(), version]);
                 if (page.shown.length > 600) page.shown.splice(0, 300);
-                wake();
+                if (sleeperWantsFrame) wake();
             });
             if (page.firstFrame === null) {
                 page.firstFrame = now;
@@ -684,7 +687,8 @@ const HanveloPage = (() => {
             return n;
         },
         eventsPending: () => events.length / 6,
-        sleep(ms) {
+        // wantsFrame: the module has a picture to show once the display's next frame comes.
+        sleep(ms, wantsFrame) {
             return new Promise((resolve) => {
                 if (ms <= 0 || events.length) {
                     wakeSoon(resolve);
@@ -694,11 +698,13 @@ const HanveloPage = (() => {
                 const done = (now) => {
                     if (sleeper !== done) return;
                     sleeper = null;
+                    sleeperWantsFrame = false;
                     clearTimeout(timer);
                     if (now) resolve();
                     else wakeSoon(resolve);
                 };
                 sleeper = done;
+                sleeperWantsFrame = wantsFrame !== 0;
                 // A long sleep ends in its timer's task; a short one through a message, as the
                 // browser stretches timers set from timers to 4 ms.
                 timer = setTimeout(() => done(ms >= 4), ms);

@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdint>
 #include <span>
+#include <vector>
 
 #include "data/datafiles.h"
 #include "drawing/canvas.h"
@@ -327,10 +328,38 @@ void drawSection(const Section& section, Panels& panels) {
     settextstyle(SMALL_FONT, HORIZ_DIR, 6);
 }
 
-void drawWarning(int colour) {
-    setcolor(colour);
-    drawLines(kWarning);
-}
+// The warning's two pictures, shown and gone, kept as image blocks of the strip it stands in:
+// it changes twice in every 72 ticks for as long as the learner reads the page, and putting
+// back a block costs a fraction of drawing the bold stroked text again.
+class WarningBlink {
+  public:
+    // Draws the warning, red, and keeps the strip as it was before and as it is now.
+    WarningBlink() {
+        settextstyle(SMALL_FONT, HORIZ_DIR, 6);
+        int width = 0;
+        for (const TextLine& line : kWarning) width = std::max(width, textwidth(line.text));
+        const TextLine& last = kWarning[std::size(kWarning) - 1];
+        // The bold text is drawn a pixel right and down of its place as well; a stroked glyph
+        // may reach a few pixels past its box, and the strip is blank but for the warning.
+        x1_ = kWarning[0].x - kStripMargin;
+        y1_ = kWarning[0].y - kStripMargin;
+        x2_ = std::min(kWarning[0].x + width + 1 + kStripMargin, 639);
+        y2_ = std::min(last.y + textheight(last.text) + 1 + kStripMargin, 479);
+        gone_.resize(imagesize(x1_, y1_, x2_, y2_));
+        shown_.resize(gone_.size());
+        getimage(x1_, y1_, x2_, y2_, gone_.data());
+        setcolor(LIGHTRED);
+        drawLines(kWarning);
+        getimage(x1_, y1_, x2_, y2_, shown_.data());
+    }
+
+    void show(bool shown) { putimage(x1_, y1_, (shown ? shown_ : gone_).data(), COPY_PUT); }
+
+  private:
+    static constexpr int kStripMargin = 4;
+    int x1_, y1_, x2_, y2_;
+    std::vector<unsigned char> gone_, shown_;
+};
 
 // The warning under page 3: red at once and for a full second, then red for 60 and gone for
 // 12 of every 72 clock ticks, until a key or a click. Between the ticks at which it changes the
@@ -341,7 +370,7 @@ bool blinkWarningUntilInput() {
     constexpr uint32_t kVanish = 60;
     constexpr uint32_t kTicksPerDay = 1573040;  // the count starts again at 0 at midnight
     flushKeys();
-    drawWarning(LIGHTRED);
+    WarningBlink warning;
     delayMs(1000);
     // Each tick is acted on once, however often it is seen.
     uint32_t lastTick = UINT32_MAX;
@@ -349,8 +378,8 @@ bool blinkWarningUntilInput() {
         const uint32_t tick = host().biosTicks();
         if (tick != lastTick) {
             lastTick = tick;
-            if (tick % kCycle == 0) drawWarning(LIGHTRED);
-            if (tick % kCycle == kVanish) drawWarning(WHITE);
+            if (tick % kCycle == 0) warning.show(true);
+            if (tick % kCycle == kVanish) warning.show(false);
         }
         const uint32_t phase = tick % kCycle;
         const uint32_t toChange = phase < kVanish ? kVanish - phase : kCycle - phase;

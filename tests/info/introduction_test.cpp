@@ -138,9 +138,17 @@ TEST_F(IntroductionTest, WarningOfPageThreeIsRedForASecondBeforeItFirstBlinks) {
         const uint64_t start = host.cursorMs() + 100;
         const uint64_t page3 = turnPages(host, 2, start + phase) - kPagePitchMs;
         std::vector<std::pair<uint64_t, bool>> samples;
+        // The whole screen as the warning first appears, first vanishes and first comes back.
+        Frame firstFrame, goneFrame, backFrame;
         for (uint64_t t = kSampleMs; t <= kWatchMs; t += kSampleMs) {
-            host.at(page3 + t).call(
-                [&samples, t] { samples.emplace_back(t, warningRed(snapshot())); });
+            host.at(page3 + t).call([&samples, &firstFrame, &goneFrame, &backFrame, t] {
+                Frame f = snapshot();
+                const bool red = warningRed(f);
+                if (red && firstFrame.empty()) firstFrame = f;
+                if (!red && goneFrame.empty()) goneFrame = f;
+                if (red && !goneFrame.empty() && backFrame.empty()) backFrame = f;
+                samples.emplace_back(t, red);
+            });
         }
         host.at(page3 + kWatchMs + 10).key(27);
         showIntroduction();
@@ -158,6 +166,20 @@ TEST_F(IntroductionTest, WarningOfPageThreeIsRedForASecondBeforeItFirstBlinks) {
         ASSERT_NE(back, 0u) << "the warning did not come back";
         EXPECT_GE(back - vanished, 600u);
         EXPECT_LE(back - vanished, 720u);
+        // Vanished, the warning leaves white where it was red (in the rows below the pictures,
+        // where it stands) and the rest of the page as it was; back, the page is exactly as
+        // when the warning first appeared.
+        ASSERT_EQ(goneFrame.size(), firstFrame.size());
+        int differing = 0;
+        for (std::size_t i = 0; i < firstFrame.size(); ++i) {
+            const bool inWarningRows = i / 640 >= 428;
+            const uint8_t expected =
+                inWarningRows && firstFrame[i] == LIGHTRED ? uint8_t{WHITE} : firstFrame[i];
+            if (goneFrame[i] != expected) ++differing;
+        }
+        EXPECT_EQ(differing, 0) << "pixels of the page without its warning";
+        EXPECT_TRUE(backFrame == firstFrame)
+            << "the warning came back other than it first appeared";
     }
 }
 

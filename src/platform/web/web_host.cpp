@@ -33,7 +33,9 @@ EM_JS(void, page_pointer, (int shown, int x, int y), { HanveloPage.pointer(shown
 EM_JS(int, page_take_pointer_events, (double* out, int max), {
     return HanveloPage.takePointerEvents(HEAPF64.subarray(out >> 3, (out >> 3) + max * 6));
 });
-EM_ASYNC_JS(void, page_sleep, (double ms), { await HanveloPage.sleep(ms); });
+EM_ASYNC_JS(void, page_sleep, (double ms, int wantsFrame), {
+    await HanveloPage.sleep(ms, wantsFrame);
+});
 EM_JS(double, page_audio_now, (), { return HanveloPage.audioNow(); });
 EM_JS(void, page_tone, (int hz, double at, double programMs), {
     HanveloPage.tone(hz, at, programMs);
@@ -223,7 +225,7 @@ struct WebHost::Impl {
     // sleep early.
     void sleep(double ms) {
         yieldDue = false;
-        page_sleep(ms);
+        page_sleep(ms, dirty() ? 1 : 0);
         lastYieldMs = nowMsExact();
         takeEvents();
     }
