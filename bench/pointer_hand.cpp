@@ -398,31 +398,6 @@ Outcome touchAttempt(const std::vector<Sample>& samples, const std::vector<Sampl
 // host's positions here are whole pixels), so that a filter can be screened on every record.
 pointer_filter::Settings current;
 
-// The capture's line of cells (private to evaluation/capture.cpp, whose judging stays as it
-// is), copied so that --direct runs without the window host.
-void joinCells(Trace& trace, int lx, int ly, int cx, int cy) {
-    const int DX = std::abs(cx - lx), DY = std::abs(cy - ly);
-    const bool steep = DY > DX;
-    int wx = lx, wy = ly;
-    int& major = steep ? wy : wx;
-    int& minor = steep ? wx : wy;
-    const int majorEnd = steep ? cy : cx;
-    const int dMajor = steep ? DY : DX, dMinor = steep ? DX : DY;
-    const int sMajor = (steep ? cy > ly : cx > lx) ? 1 : -1;
-    const int sMinor = (steep ? cx > lx : cy > ly) ? 1 : -1;
-    int e = 2 * dMinor - dMajor;
-    do {
-        major += sMajor;
-        if (e >= 0) {
-            minor += sMinor;
-            e += 2 * (dMinor - dMajor);
-        } else {
-            e += 2 * dMinor;
-        }
-        trace.append(static_cast<int16_t>(wx), static_cast<int16_t>(wy));
-    } while (major != majorEnd);
-}
-
 std::vector<int> directCells;  // the cells of the last trace --direct judged
 
 Outcome directAttempt(const std::vector<Sample>& samples, const std::vector<Sample>& truth,
@@ -441,7 +416,9 @@ Outcome directAttempt(const std::vector<Sample>& samples, const std::vector<Samp
         }
         const TraceCell last = trace.lastCell();
         if (cx == last.x && cy == last.y) return;
-        joinCells(trace, last.x, last.y, cx, cy);
+        forEachCellOfLine(last.x, last.y, cx, cy, [&trace](int x, int y) {
+            trace.append(static_cast<int16_t>(x), static_cast<int16_t>(y));
+        });
         trace.setLastCell(static_cast<int16_t>(cx), static_cast<int16_t>(cy));
     };
     auto note = [&](double& sum, pointer_filter::Point p, const P& t) {

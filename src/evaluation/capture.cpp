@@ -13,10 +13,15 @@ void emitCell(CharacterCanvas& canvas, int x, int y) {
     canvas.trace().append(static_cast<int16_t>(x), static_cast<int16_t>(y));
 }
 
-// The integer line of cells from (lx, ly), excluded, to (cx, cy), included. The walk steps
-// one cell at a time along the longer axis (along x when both are equal) and moves along the
-// other axis when the error term e says so.
+// Paints and stores the cells from (lx, ly), excluded, to (cx, cy), included.
 void joinCells(CharacterCanvas& canvas, int lx, int ly, int cx, int cy) {
+    forEachCellOfLine(lx, ly, cx, cy, [&canvas](int x, int y) { emitCell(canvas, x, y); });
+}
+}  // namespace
+
+// The walk steps one cell at a time along the longer axis (along x when both are equal) and
+// moves along the other axis when the error term e says so.
+void forEachCellOfLine(int lx, int ly, int cx, int cy, const std::function<void(int, int)>& cell) {
     const int DX = std::abs(cx - lx);
     const int DY = std::abs(cy - ly);
     const bool steep = DY > DX;
@@ -36,10 +41,9 @@ void joinCells(CharacterCanvas& canvas, int lx, int ly, int cx, int cy) {
         } else {
             e += 2 * dMinor;
         }
-        emitCell(canvas, wx, wy);
+        cell(wx, wy);
     } while (major != majorEnd);
 }
-}  // namespace
 
 void captureTracePoint(CharacterCanvas& canvas) {
     int16_t px = 0, py = 0;
