@@ -9,6 +9,7 @@
 
 const HanveloPage = (() => {
     const W = 640, H = 480;
+    const FRAME_MS = 1000 / 60;  // a display frame at the commonest rate
     const screen = document.getElementById('screen');
     const screenContext = screen.getContext('2d', { alpha: false, desynchronized: true });
     const pointerCanvas = document.getElementById('pointer');
@@ -229,10 +230,28 @@ const HanveloPage = (() => {
         woken.push(resolve);
         channel.port2.postMessage(0);
     };
-    let frameFree = true;
+    // The canvas changes at most once a display frame. After a present the frame counts as
+    // taken until the display's next frame, which the page asks for only when the module has
+    // another picture waiting (a frame asked for costs the page a main frame), or until a
+    // frame's time has passed.
+    let frameTaken = false;
+    let framePending = false;
+    let presentedAt = -Infinity;
     // The display's next frame wakes a sleeping module only when it has a picture waiting for
     // that frame; a screen that shows what it drew sleeps on through the frames.
     let sleeperWantsFrame = false;
+    function frameFree() {
+        if (!frameTaken || performance.now() - presentedAt >= FRAME_MS) return true;
+        if (!framePending) {
+            framePending = true;
+            requestAnimationFrame(() => {
+                framePending = false;
+                frameTaken = false;
+                if (sleeperWantsFrame) wake();
+            });
+        }
+        return false;
+    }
     function wake() {
         if (sleeper) sleeper(true);
     }
@@ -619,7 +638,6 @@ const HanveloPage = (() => {
         loadStart,
         firstFrame: null,
         frames: [],
-        shown: [],  // the display frames after presents: [time, version]
         speakerLog: [],
         waits: [],  // the input hints: [wait, prompt]
         lastInputTime: () => lastInputTime,
@@ -664,16 +682,11 @@ const HanveloPage = (() => {
             }
         },
         // False from a present until the display's next frame, which wakes the module.
-        frameFree: () => (frameFree ? 1 : 0),
+        frameFree: () => (frameFree() ? 1 : 0),
         presented(programMs, version) {
             const now = performance.now();
-            frameFree = false;
-            requestAnimationFrame(() => {
-                frameFree = true;
-                page.shown.push([performance.now(), version]);
-                if (page.shown.length > 600) page.shown.splice(0, 300);
-                if (sleeperWantsFrame) wake();
-            });
+            frameTaken = true;
+            presentedAt = now;
             if (page.firstFrame === null) {
                 page.firstFrame = now;
                 keepOffline();
