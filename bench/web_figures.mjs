@@ -252,18 +252,12 @@ async function idleFigures() {
         await page.keyboard.type('1');
         await page.keyboard.press('Enter');
         await share('exercise menu');
-        await openRow(4);
-        await share('guided tracing');
-        await click(20, 15);
-        await page.waitForTimeout(500);
-        await openRow(7);
-        await share('pronunciation');
-        await click(20, 15);
-        await page.waitForTimeout(500);
-        await openRow(9);
-        await share('meaning');
-        await click(20, 15);
-        await page.waitForTimeout(500);
+        for (const [row, label] of [[4, 'guided tracing'], [7, 'pronunciation'], [9, 'meaning']]) {
+            await openRow(row);
+            await share(label);
+            await click(20, 15);  // the exercise's end button: back to the menu
+            await page.waitForTimeout(500);
+        }
         await openRow(14);
         await share('practice sheets, a page waiting');
         await page.keyboard.press('Escape');

@@ -14,20 +14,6 @@ xdotool mousemove 500 400  # over the window-to-be, which grabs the pointer when
 run_program "$data" "$program" N
 program_window
 
-# pointer: where the program's pointer is, from the window against the frame buffer (a
-# screen print).
-pointer() {
-    local next
-    next=$(($(ls "$prints" | wc -l) + 1))
-    window_shot "$WT_SCRATCH/shot.png"
-    xdotool key Print
-    convert "$(wait_print "$prints" $next)" -sample 25% "$WT_SCRATCH/frame.png"
-    differing "$WT_SCRATCH/shot.png" "$WT_SCRATCH/frame.png" | sed 's/^[0-9]*x[0-9]*+\([0-9]*\)+\([0-9]*\)$/\1 \2/'
-}
-move() {
-    xdotool mousemove_relative -- "$1" "$2"
-    sleep 0.3
-}
 click() {
     xdotool mousedown 1
     sleep 0.1
@@ -37,36 +23,36 @@ click() {
 
 # Lesson 1's menu puts the pointer at (30, 50).
 open_lesson_menu 1
-at=$(pointer)
+at=$(pointer_at)
 [ "$at" = "30 50" ] || fail "pointer at $at, expected 30 50 on the menu"
-move 40 20
-at=$(pointer)
+move_by 40 20
+at=$(pointer_at)
 [ "$at" = "70 70" ] || fail "speed 5: 40, 20 moved the pointer to $at, expected 70 70"
 
 # The box that lowers the speed, four times: speed 1.
 [ "$(convert "$WT_SCRATCH/frame.png" -crop 1x1+31+286 -depth 8 -format '%[fx:int(255*r)]' info:)" = 170 ] ||
     fail "no speed box at (31, 286)"
-move -39 216
+move_by -39 216
 for i in 1 2 3 4; do click; done
-at=$(pointer)
+at=$(pointer_at)
 [ "$at" = "31 286" ] || fail "pointer at $at after the clicks"
-move 80 -40
-at=$(pointer)
+move_by 80 -40
+at=$(pointer_at)
 [ "$at" = "71 266" ] || fail "speed 1: 80, -40 moved the pointer to $at, expected 71 266"
-move 3 3  # fractions carry over: 1.5 px each way now, 3 px after the next move
-move 3 3
-at=$(pointer)
+move_by 3 3  # fractions carry over: 1.5 px each way now, 3 px after the next move
+move_by 3 3
+at=$(pointer_at)
 [ "$at" = "74 269" ] || fail "speed 1: two moves of 3, 3 gave $at, expected 74 269"
 
 # Onto the box that raises the speed, then Ctrl+F10: the desktop pointer is free; motion
 # leaves the program's pointer where it is.
-move 0 34
-at=$(pointer)
+move_by 0 34
+at=$(pointer_at)
 [ "$at" = "74 286" ] || fail "pointer at $at, expected 74 286 on the raising box"
 xdotool key ctrl+F10
 sleep 0.3
-move 60 60
-at=$(pointer)
+move_by 60 60
+at=$(pointer_at)
 [ "$at" = "74 286" ] || fail "the pointer moved to $at after Ctrl+F10"
 # A click into the window captures again. The click itself does not reach the program: the
 # box under the pointer would have raised the speed to 2 (ratio 14: 40 -> 22 pixels). (The
@@ -74,8 +60,8 @@ at=$(pointer)
 xdotool mousemove --window "$win" 300 400
 sleep 0.2
 click
-move 40 40
-at=$(pointer)
+move_by 40 40
+at=$(pointer_at)
 [ "$at" = "94 306" ] || fail "after the capturing click, 40, 40 moved the pointer to $at, expected 94 306"
 
 leave_program

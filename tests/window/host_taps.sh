@@ -13,34 +13,20 @@ xdotool mousemove 500 400  # over the window-to-be, which grabs the pointer when
 run_program "$data" "$program" N
 program_window
 
-# pointer: where the program's pointer is, from the window against the frame buffer (a
-# screen print).
-pointer() {
-    local next
-    next=$(($(ls "$prints" | wc -l) + 1))
-    window_shot "$WT_SCRATCH/shot.png"
-    xdotool key Print
-    convert "$(wait_print "$prints" $next)" -sample 25% "$WT_SCRATCH/frame.png"
-    differing "$WT_SCRATCH/shot.png" "$WT_SCRATCH/frame.png" | sed 's/^[0-9]*x[0-9]*+\([0-9]*\)+\([0-9]*\)$/\1 \2/'
-}
-move() {
-    xdotool mousemove_relative -- "$1" "$2"
-    sleep 0.3
-}
 
 # Lesson 1's menu puts the pointer at (30, 50); the box that lowers the speed is at (31, 286).
 open_lesson_menu 1
-at=$(pointer)
+at=$(pointer_at)
 [ "$at" = "30 50" ] || fail "pointer at $at, expected 30 50 on the menu"
-move 1 236
+move_by 1 236
 xdotool click 1
 sleep 0.3
 xdotool click 1
 sleep 0.3
 xdotool click --repeat 2 --delay 0 1
 sleep 0.5
-at=$(pointer)
+at=$(pointer_at)
 [ "$at" = "31 286" ] || fail "pointer at $at after the taps"
-move 80 -40
-at=$(pointer)
+move_by 80 -40
+at=$(pointer_at)
 [ "$at" = "71 266" ] || fail "after four taps 80, -40 moved the pointer to $at, expected 71 266 (speed 1)"

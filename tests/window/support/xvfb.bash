@@ -221,6 +221,23 @@ differing() {
     convert "$1" "$2" -compose difference -composite -threshold 0 -format '%@' info:
 }
 
+# pointer_at: "X Y", where the program's pointer is in the picture, from the window against the
+# frame buffer (a screen print; after use_print_folder and program_window).
+pointer_at() {
+    local next
+    next=$(($(ls "$prints" | wc -l) + 1))
+    window_shot "$WT_SCRATCH/shot.png"
+    xdotool key Print
+    convert "$(wait_print "$prints" $next)" -sample 25% "$WT_SCRATCH/frame.png"
+    differing "$WT_SCRATCH/shot.png" "$WT_SCRATCH/frame.png" | sed 's/^[0-9]*x[0-9]*+\([0-9]*\)+\([0-9]*\)$/\1 \2/'
+}
+
+# move_by DX DY: moves the hand by (DX, DY) device pixels and gives the program a moment.
+move_by() {
+    xdotool mousemove_relative -- "$1" "$2"
+    sleep 0.3
+}
+
 # press WINDOW KEY...: moves the pointer into the window (it gets the keyboard) and types the
 # keys (xdotool key names).
 press() {
